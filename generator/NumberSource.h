@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// The generator's source of chance: the operating system's cryptographic random number
+// generator, read in blocks. Process-wide, used from the window's thread only.
+namespace NumberSource {
+
+// Starts the draws of one generation afresh: anything buffered from earlier is dropped.
+void Reseed();
+
+// A number in [0, n), every value exactly equally likely; Below(0) is 0.
+std::uint32_t Below(std::uint32_t n);
+
+// A number in the half-open span from the smaller bound (included) to the larger (excluded);
+// equal bounds give that bound.
+std::int32_t Between(std::int32_t from, std::int32_t to);
+
+} // namespace NumberSource

@@ -1,0 +1,23 @@
+#include "platform/Module.h"
+
+#include "platform/Exception.h"
+
+#include <string>
+
+namespace platform {
+
+UniqueModule LoadSystemLibrary(const wchar_t* name) {
+    UniqueModule module(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (!module)
+        RaiseLastError((std::wstring(L"Cannot load ") + name).c_str());
+    return module;
+}
+
+void RaiseMissingProcedure(const char* name) {
+    std::wstring wide;
+    for (const char* p = name; *p != '\0'; ++p)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    throw Exception(L"The system function " + wide + L" is missing");
+}
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine in the build's private prefix:
+#   wine.sh BUILD_DIR PROGRAM.exe [ARGUMENT ...]
+# JUMBLA_DPI picks a prefix whose screen density is that many pixels per inch. Each prefix is
+# made once and has a virtual desktop, no crash dialog and no offers to install add-ons.
+# Started as root, the program runs as the unprivileged user jumbla-test, because Wine as root
+# passes every file permission check and read-only files would not be read-only.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+program=$(realpath "$2")
+shift 2
+scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$scripts/lib/display.sh"
+
+user=jumbla-test
+as_user=()
+winehome=$build/wine
+if [ "$(id -u)" -eq 0 ]; then
+    id -u "$user" >/dev/null 2>&1 ||
+        useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null ||
+        id -u "$user" >/dev/null
+    as_user=(runuser -u "$user" --)
+    if ! "${as_user[@]}" test -r "$program"; then
+        # The build folder is out of that user's reach: work from a copy in a folder of its own.
+        winehome=/var/tmp/jumbla-wine-$(printf '%s' "$build" | sha1sum | cut -c1-12)
+        install -d -o "$user" "$winehome" "$winehome/bin"
+        install -o "$user" -m 0644 "$(dirname "$program")"/*.exe "$winehome/bin/"
+        program=$winehome/bin/$(basename "$program")
+    fi
+    install -d -o "$user" "$winehome" "$winehome/home"
+fi
+mkdir -p "$winehome/home"
+
+prefix=$winehome/prefix${JUMBLA_DPI:+-dpi$JUMBLA_DPI}
+ensure_display
+wine_env=(env HOME="$winehome/home" WINEPREFIX="$prefix" WINEDEBUG=-all
+          WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}"
+          LANG=C.UTF-8)
+
+make_prefix() {
+    "${as_user[@]}" "${wine_env[@]}" wineboot -i >/dev/null 2>&1
+    local reg=$winehome/settings${JUMBLA_DPI:+-$JUMBLA_DPI}.reg
+    {
+        printf 'REGEDIT4\n\n'
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n'
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="1024x768"\n\n'
+        if [ -n "${JUMBLA_DPI:-}" ]; then
+            printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n\n' \
+                "$JUMBLA_DPI"
+        fi
+    } >"$reg"
+    [ ${#as_user[@]} -gt 0 ] && chown "$user" "$reg"
+    "${as_user[@]}" "${wine_env[@]}" wine regedit /S "$reg" >/dev/null 2>&1
+    # The density is read when the prefix's wineserver starts: end it so the next start sees it.
+    "${as_user[@]}" "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true
+    "${as_user[@]}" "${wine_env[@]}" wineserver -w >/dev/null 2>&1 || true
+    "${as_user[@]}" touch "$prefix/.jumbla-ready"
+}
+
+exec 9>"$winehome/.lock-${JUMBLA_DPI:-default}"
+flock 9
+[ -e "$prefix/.jumbla-ready" ] || make_prefix
+flock -u 9
+
+status=0
+"${as_user[@]}" "${wine_env[@]}" wine "$program" "$@" || status=$?
+exit "$status"
