@@ -33,7 +33,9 @@ GOLD = {
     "highlight": (255, 234, 140),
 }
 
-# The same roles in the standard 16-colour Windows palette.
+# The same roles in the standard 16-colour Windows palette.  There is no
+# usable mid gold between yellow and dark yellow, so the shade band just
+# stays yellow; the white highlight alone gives the bevel.
 VGA16 = [
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
     (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
@@ -42,7 +44,7 @@ VGA16 = [
 ]
 GOLD_VGA = {
     "outline": (128, 128, 0),
-    "shadow": (128, 128, 0),
+    "shadow": (255, 255, 0),
     "fill": (255, 255, 0),
     "highlight": (255, 255, 255),
 }
@@ -87,15 +89,16 @@ KEY_SHAPES = {
     48: {"bow": (24.0, 13.0, 13.0, 5.5),
          "shaft": (20.0, 22.0, 28.0, 48.0),
          "teeth": [(24.0, 31.0, 38.0, 36.0), (24.0, 41.0, 38.0, 48.0)]},
-    32: {"bow": (16.0, 8.5, 8.3, 3.5),
+    32: {"bow": (16.0, 8.9, 8.3, 3.5),
          "shaft": (13.0, 14.0, 19.0, 32.0),
          "teeth": [(16.0, 20.0, 25.0, 24.0), (16.0, 27.0, 25.0, 32.0)]},
-    16: {"bow": (8.0, 4.5, 4.3, 1.5),
-         "shaft": (6.0, 7.0, 10.0, 16.0),
-         "teeth": [(8.0, 10.0, 13.0, 12.0), (8.0, 13.0, 13.0, 16.0)]},
+    16: {"bow": (8.0, 4.9, 4.9, 1.6),
+         "shaft": (6.0, 8.0, 10.0, 16.0),
+         "teeth": [(8.0, 11.0, 13.0, 13.0), (8.0, 14.0, 13.0, 16.0)]},
 }
 
-# Outline and bevel widths in pixels for each size.
+# Outline and bevel widths in pixels for each size (bevel 0 = flat fill:
+# at 16 px there is no room for shading).
 KEY_LINES = {48: (1.5, 1.8), 32: (1.0, 1.2), 16: (1.0, 0.0)}
 VGA_LINES = {32: (1.0, 1.0), 16: (1.0, 0.0)}
 
@@ -485,15 +488,17 @@ def icon_key(size, colours=GOLD, lines=None):
 
 def draw_icon(path):
     # Full-colour images first; the 256-colour ones are quantised from
-    # them so all sizes share one look.
+    # them so those sizes share one look.
     true_colour = {s: rasterise(s, s, icon_key(s).colour_at, 8)
                    for s in (48, 32, 16)}
-
     palette256 = build_palette_256(true_colour.values())
+
     entries = []
+    # 16 colours: drawn again in palette colours and decided by vote, so
+    # every pixel is a clean palette entry rather than a blend.
     for s in (32, 16):
-        samples = sample_grid(s, s, icon_key(s, GOLD_VGA, VGA_LINES[s]).colour_at, 8)
-        indices = majority_indices(samples, VGA16)
+        key = icon_key(s, GOLD_VGA, VGA_LINES[s])
+        indices = majority_indices(sample_grid(s, s, key.colour_at, 8), VGA16)
         entries.append((s, s, 16, 4, dib_paletted(indices, VGA16, 4)))
     for s in (48, 32, 16):
         indices = index_rgba(true_colour[s], palette256)

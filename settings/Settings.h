@@ -1,0 +1,49 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+// The options and the window's place, kept between runs. The record is also the file format:
+// the file "jumbla.dat" is exactly these 20 bytes, integers little-endian. Boolean fields are
+// bytes, any non-zero value meaning checked. The gap bytes are never set by the program: they
+// keep what the last read put there and are written back unchanged.
+struct TSettings {
+    std::uint8_t Numbers;
+    std::uint8_t Symbols;
+    std::uint8_t Gap1[2];
+    std::int32_t Length;
+    std::int32_t Top;
+    std::int32_t Left;
+    std::uint8_t AutoCopy;
+    std::uint8_t Exclude;
+    std::uint8_t Gap2[2];
+};
+
+static_assert(std::endian::native == std::endian::little);
+static_assert(std::is_trivially_copyable_v<TSettings>);
+static_assert(sizeof(TSettings) == 20);
+static_assert(offsetof(TSettings, Numbers) == 0 && offsetof(TSettings, Symbols) == 1 &&
+              offsetof(TSettings, Gap1) == 2 && offsetof(TSettings, Length) == 4 &&
+              offsetof(TSettings, Top) == 8 && offsetof(TSettings, Left) == 12 &&
+              offsetof(TSettings, AutoCopy) == 16 && offsetof(TSettings, Exclude) == 17 &&
+              offsetof(TSettings, Gap2) == 18);
+
+// The one settings record of the process.
+extern TSettings Settings;
+
+// The folder of the program file, ending with its separator; the settings file lives there.
+extern std::wstring ExeFolder;
+
+// The folder part of a program file's path: everything up to its last "\" or ":".
+std::wstring FolderOf(const std::wstring& path);
+
+// Reads the file into Settings; true only when all 20 bytes were read. Bytes of a short read
+// stay in Settings. A failure is silent.
+bool LoadSettings();
+
+// Writes Settings to the file without ever destroying the old one: a new file is written and
+// then put in its place in one step. A read-only file is left as it is. A failure is silent.
+void SaveSettings();
