@@ -4,7 +4,8 @@
 # JUMBLA_DPI picks a prefix whose screen density is that many pixels per inch. Each prefix is
 # made once and has a virtual desktop, no crash dialog and no offers to install add-ons.
 # Started as root, the program runs as the unprivileged user jumbla-test, because Wine as root
-# passes every file permission check and read-only files would not be read-only.
+# passes every file permission check and read-only files would not be read-only; with
+# JUMBLA_AS_ROOT=1 it runs as root all the same (in a prefix of its own), as the run command does.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 program=$(realpath "$2")
@@ -15,7 +16,9 @@ source "$scripts/lib/display.sh"
 user=jumbla-test
 as_user=()
 winehome=$build/wine
-if [ "$(id -u)" -eq 0 ]; then
+if [ "$(id -u)" -eq 0 ] && [ "${JUMBLA_AS_ROOT:-0}" = 1 ]; then
+    winehome=$build/wine-root
+elif [ "$(id -u)" -eq 0 ]; then
     id -u "$user" >/dev/null 2>&1 ||
         useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null ||
         id -u "$user" >/dev/null

@@ -1,0 +1,22 @@
+// Jumbla: makes random strings of digits and letters.
+#include "platform/Application.h"
+#include "window/Unit1.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    using platform::Application;
+    try {
+        // Before any DLL is loaded: look for DLLs in the system folder only, never beside the
+        // program, where a Downloads folder may hold planted ones.
+        if (SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) == FALSE)
+            platform::RaiseLastError(L"Cannot restrict where DLLs are loaded from");
+        Application.Title = L"Jumbla";
+        Application.Initialize();
+        Application.CreateForm(Form1);
+        Application.Run();
+    } catch (...) {
+        Application.HandleException();
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Exception.h"
+#include "platform/Forms.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// The application object: its title, its main form, the message loop and the one error report.
+class TApplication {
+public:
+    std::wstring Title;
+
+    // Prepares the standard controls that forms use.
+    void Initialize();
+
+    // Creates a form from its definition; the first one created is the main form.
+    template <typename Form> void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        TForm* const created = form.get();
+        if (!mainForm_)
+            mainForm_ = std::move(form);
+        else
+            otherForms_.push_back(std::move(form));
+        created->Create();
+    }
+
+    // Shows the main form and dispatches messages until it has closed, unless the application
+    // was terminated already.
+    void Run();
+
+    // Ends the application: Run returns at once, or does not start.
+    void Terminate();
+    bool Terminated() const noexcept { return terminated_; }
+
+    TForm* MainForm() const noexcept { return mainForm_.get(); }
+
+    // Reports the error that is being handled (call from within a catch block) in an error box:
+    // the title as caption, an error icon, OK, and the message, ending with a full stop.
+    void HandleException() const;
+    // The text that the error box shows for a message.
+    static std::wstring BoxText(const std::wstring& message);
+
+private:
+    std::unique_ptr<TForm> mainForm_;
+    std::vector<std::unique_ptr<TForm>> otherForms_;
+    bool terminated_ = false;
+};
+
+// The one application object of the process.
+extern TApplication Application;
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/Clipboard.h"
+
+#include "platform/Exception.h"
+#include "platform/UniqueHandle.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+struct GlobalTraits {
+    using Handle = HGLOBAL;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle memory) noexcept { GlobalFree(memory); }
+};
+using UniqueGlobal = UniqueHandle<GlobalTraits>;
+
+// Holds the clipboard open for the life of this object.
+class OpenClipboardScope {
+public:
+    explicit OpenClipboardScope(HWND owner) {
+        constexpr DWORD patience = 250; // milliseconds
+        const ULONGLONG start = GetTickCount64();
+        while (OpenClipboard(owner) == FALSE) {
+            if (GetTickCount64() - start >= patience)
+                throw Exception(L"Cannot open the clipboard");
+            Sleep(10);
+        }
+    }
+    ~OpenClipboardScope() { CloseClipboard(); }
+    OpenClipboardScope(const OpenClipboardScope&) = delete;
+    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+};
+
+UniqueGlobal GlobalCopy(const void* data, std::size_t size) {
+    UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, size));
+    if (!memory)
+        RaiseLastError(L"Cannot copy to the clipboard");
+    void* target = GlobalLock(memory.Get());
+    if (target == nullptr)
+        RaiseLastError(L"Cannot copy to the clipboard");
+    std::memcpy(target, data, size);
+    GlobalUnlock(memory.Get());
+    return memory;
+}
+
+// Hands the memory to the clipboard, which owns it from then on.
+void SetData(UINT format, UniqueGlobal memory) {
+    if (SetClipboardData(format, memory.Get()) == nullptr)
+        RaiseLastError(L"Cannot copy to the clipboard");
+    memory.Release();
+}
+
+UINT RegisteredFormat(const wchar_t* name) {
+    const UINT format = RegisterClipboardFormatW(name);
+    if (format == 0)
+        RaiseLastError(L"Cannot copy to the clipboard");
+    return format;
+}
+
+} // namespace
+
+void PutTextOnClipboard(HWND owner, const std::wstring& text) {
+    const OpenClipboardScope open(owner);
+    if (EmptyClipboard() == FALSE)
+        RaiseLastError(L"Cannot empty the clipboard");
+    if (text.empty())
+        return; // nothing older stays behind to be pasted by mistake
+
+    SetData(CF_UNICODETEXT, GlobalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
+    // A generated string is usually a password: keep it out of history, cloud and monitors.
+    const DWORD no = 0;
+    SetData(RegisteredFormat(L"ExcludeClipboardContentFromMonitorProcessing"),
+            GlobalCopy(&no, sizeof no));
+    SetData(RegisteredFormat(L"CanIncludeInClipboardHistory"), GlobalCopy(&no, sizeof no));
+    SetData(RegisteredFormat(L"CanUploadToCloudClipboard"), GlobalCopy(&no, sizeof no));
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#include "platform/CommonControls.h"
+
+#include "platform/Exception.h"
+#include "platform/Module.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+namespace platform {
+
+void LoadCommonControls() {
+    // comctl32 is not always taken from the system folder by the default search, so it is
+    // loaded from there explicitly and kept until the process ends.
+    static const UniqueModule comctl32 = LoadSystemLibrary(L"comctl32.dll");
+    using InitFunction = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
+    static const bool registered = [] {
+        const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS};
+        return GetProcedure<InitFunction>(comctl32, "InitCommonControlsEx")(&classes) != FALSE;
+    }();
+    if (!registered)
+        throw Exception(L"Cannot register the common controls");
+}
+
+} // namespace platform

@@ -1,0 +1,187 @@
+#include "platform/Controls.h"
+
+#include "platform/Clipboard.h"
+#include "platform/Exception.h"
+#include "platform/Resource.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace platform {
+
+std::wstring TControl::Text() const {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void TControl::SetText(const std::wstring& text) const {
+    if (SetWindowTextW(handle_, text.c_str()) == FALSE)
+        RaiseLastError(L"Cannot set a control's text");
+}
+
+// Check boxes
+
+TControl::WindowKind TCheckBox::Kind() const {
+    return {L"BUTTON", BS_AUTOCHECKBOX, 0};
+}
+
+void TCheckBox::Created() {
+    SetText(definition_.Text);
+    SetChecked(definition_.Checked);
+}
+
+bool TCheckBox::Checked() const {
+    return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TCheckBox::SetChecked(bool checked) const {
+    SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// One-line text boxes
+
+TControl::WindowKind TEdit::Kind() const {
+    return {L"EDIT", static_cast<DWORD>(ES_AUTOHSCROLL | (definition_.ReadOnly ? ES_READONLY : 0)),
+            WS_EX_CLIENTEDGE};
+}
+
+void TEdit::Created() {
+    // A generated string may be far longer than the edit's default limit of 32767 characters.
+    SendMessageW(handle_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    SetText(definition_.Text);
+}
+
+void TEdit::SelectAll() const {
+    SendMessageW(handle_, EM_SETSEL, 0, -1);
+}
+
+void TEdit::CopyToClipboard() const {
+    DWORD start = 0, end = 0;
+    SendMessageW(handle_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const std::wstring text = Text();
+    end = std::min<DWORD>(end, static_cast<DWORD>(text.size()));
+    start = std::min(start, end);
+    PutTextOnClipboard(handle_, text.substr(start, end - start));
+}
+
+// Spin arrows
+
+TControl::WindowKind TUpDown::Kind() const {
+    return {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0};
+}
+
+void TUpDown::Created() {
+    SendMessageW(handle_, UDM_SETRANGE32, static_cast<WPARAM>(definition_.Min), definition_.Max);
+    UDACCEL step{0, static_cast<UINT>(definition_.Increment)};
+    SendMessageW(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
+}
+
+void TUpDown::Associate(const TControl& buddy) const {
+    SendMessageW(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy.Handle()), 0);
+    SetPosition(definition_.Position);
+    // Some spin controls pick a width of their own; the definition's size holds.
+    SetWindowPos(handle_, nullptr, 0, 0, definition_.Width, definition_.Height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TUpDown::Position() const {
+    return static_cast<int>(SendMessageW(handle_, UDM_GETPOS32, 0, 0));
+}
+
+void TUpDown::SetPosition(int position) const {
+    SendMessageW(handle_, UDM_SETPOS32, 0, position);
+}
+
+// Push buttons
+
+TControl::WindowKind TButton::Kind() const {
+    return {L"BUTTON", static_cast<DWORD>(definition_.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+            0};
+}
+
+void TButton::Created() {
+    SetText(definition_.Text);
+}
+
+// The information box
+
+TControl::WindowKind TMemo::Kind() const {
+    const DWORD scroll = definition_.ScrollBars == ScrollBarKind::Vertical ? WS_VSCROLL : 0;
+    return {L"EDIT",
+            static_cast<DWORD>(ES_MULTILINE | ES_AUTOVSCROLL |
+                               (definition_.ReadOnly ? ES_READONLY : 0)) |
+                scroll,
+            WS_EX_CLIENTEDGE};
+}
+
+void TMemo::Created() {
+    std::wstring text;
+    for (std::size_t i = 0; i < definition_.Lines.size(); ++i)
+        text += (i == 0 ? L"" : L"\r\n") + definition_.Lines[i];
+    SetText(text);
+}
+
+// Labels
+
+TControl::WindowKind TLabel::Kind() const {
+    return {L"STATIC", SS_LEFT, 0};
+}
+
+void TLabel::Created() {
+    SetText(definition_.Text);
+    // A label is as large as its text in its font, whatever the definition's size.
+    const HDC dc = GetDC(handle_);
+    if (dc == nullptr)
+        return; // keeps the definition's size
+    const SelectedObject font(dc,
+                              reinterpret_cast<HGDIOBJ>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    const bool measured = GetTextExtentPoint32W(dc, definition_.Text.c_str(),
+                                                static_cast<int>(definition_.Text.size()), &size);
+    ReleaseDC(handle_, dc);
+    if (measured)
+        SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Pictures
+
+TControl::WindowKind TImage::Kind() const {
+    return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
+}
+
+void TImage::Draw(const DRAWITEMSTRUCT& item, HBRUSH background, COLORREF backgroundColor) {
+    FillRect(item.hDC, &item.rcItem, background);
+    if (!picture_)
+        picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), backgroundColor);
+    const UniqueMemoryDc source(CreateCompatibleDC(item.hDC));
+    if (!source)
+        return; // nothing to draw with; the next paint tries again
+    const SelectedObject selected(source.Get(), picture_->Bitmap.Get());
+    const int width = item.rcItem.right - item.rcItem.left;
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    // A picture larger than its place (on a screen of lower density) shrinks to fit, whole.
+    const bool tooLarge = picture_->Width > width || picture_->Height > height;
+    if (definition_.Stretch || tooLarge) {
+        int targetWidth = width, targetHeight = height;
+        if (!definition_.Stretch) {
+            targetWidth = std::min(width, MulDiv(picture_->Width, height, picture_->Height));
+            targetHeight = std::min(height, MulDiv(picture_->Height, width, picture_->Width));
+        }
+        SetStretchBltMode(item.hDC, HALFTONE);
+        StretchBlt(item.hDC, item.rcItem.left + (width - targetWidth) / 2,
+                   item.rcItem.top + (height - targetHeight) / 2, targetWidth, targetHeight,
+                   source.Get(), 0, 0, picture_->Width, picture_->Height, SRCCOPY);
+        return;
+    }
+    const int x = definition_.Center ? (width - picture_->Width) / 2 : 0;
+    const int y = definition_.Center ? (height - picture_->Height) / 2 : 0;
+    BitBlt(item.hDC, item.rcItem.left + x, item.rcItem.top + y, picture_->Width, picture_->Height,
+           source.Get(), 0, 0, SRCCOPY);
+}
+
+} // namespace platform

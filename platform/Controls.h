@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/FormDefinition.h"
+#include "platform/Gdi.h"
+#include "platform/PngPicture.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// One standard control on a form. Its window is a child of the form's window, destroyed with it.
+class TControl : public TObject {
+public:
+    explicit TControl(const ControlDefinition& definition) : definition_(definition) {}
+    HWND Handle() const noexcept { return handle_; }
+    const std::wstring& Name() const noexcept { return definition_.Name; }
+    const ControlDefinition& Definition() const noexcept { return definition_; }
+
+    TNotifyEvent OnClick;
+
+protected:
+    friend class TForm;
+
+    std::wstring Text() const;
+    void SetText(const std::wstring& text) const;
+
+    // The window class, styles and extended styles of this kind of control.
+    struct WindowKind {
+        const wchar_t* ClassName;
+        DWORD Style, ExStyle;
+    };
+    virtual WindowKind Kind() const = 0;
+    // Called once the window exists, with the font already set.
+    virtual void Created() {}
+
+    ControlDefinition definition_;
+    HWND handle_ = nullptr;
+};
+
+class TCheckBox : public TControl {
+public:
+    using TControl::TControl;
+    bool Checked() const;
+    void SetChecked(bool checked) const;
+
+protected:
+    WindowKind Kind() const override;
+    void Created() override;
+};
+
+class TEdit : public TControl {
+public:
+    using TControl::SetText;
+    using TControl::TControl;
+    using TControl::Text;
+    void SelectAll() const;
+    // Puts the selected text on the clipboard; an empty selection empties the clipboard.
+    void CopyToClipboard() const;
+
+protected:
+    WindowKind Kind() const override;
+    void Created() override;
+};
+
+class TUpDown : public TControl {
+public:
+    using TControl::TControl;
+    int Position() const;
+    void SetPosition(int position) const;
+
+protected:
+    friend class TForm;
+    WindowKind Kind() const override;
+    void Created() override;
+    void Associate(const TControl& buddy) const;
+};
+
+class TButton : public TControl {
+public:
+    using TControl::TControl;
+
+protected:
+    WindowKind Kind() const override;
+    void Created() override;
+};
+
+class TMemo : public TControl {
+public:
+    using TControl::TControl;
+    using TControl::Text;
+
+protected:
+    WindowKind Kind() const override;
+    void Created() override;
+};
+
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+
+protected:
+    WindowKind Kind() const override;
+    void Created() override;
+};
+
+// A picture, drawn by the form: centred in the control, not stretched, over the form's colour.
+// The picture is decoded the first time it is drawn, so a form that is never shown never pays.
+class TImage : public TControl {
+public:
+    using TControl::TControl;
+
+protected:
+    friend class TForm;
+    WindowKind Kind() const override;
+    void Draw(const DRAWITEMSTRUCT& item, HBRUSH background, COLORREF backgroundColor);
+
+private:
+    std::optional<Picture> picture_;
+};
+
+} // namespace platform

@@ -1,0 +1,362 @@
+#include "platform/FormDefinition.h"
+
+#include "platform/Exception.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <variant>
+
+namespace platform {
+
+namespace {
+
+struct Word {
+    std::wstring Text;
+};
+// One property value as written: a whole number, a quoted text, a word, or a list of texts.
+using Value = std::variant<int, std::wstring, Word, std::vector<std::wstring>>;
+
+class Parser {
+public:
+    explicit Parser(std::wstring_view text) : text_(text) {}
+
+    FormDefinition Parse() {
+        FormDefinition form;
+        const auto [name, className] = ObjectHeader(NextLine());
+        form.Name = name;
+        form.ClassName = className;
+        for (;;) {
+            const std::wstring_view line = NextLine();
+            if (line == L"end")
+                break;
+            if (line.starts_with(L"object ")) {
+                form.Controls.push_back(Control(line));
+                continue;
+            }
+            const auto [property, value] = Assignment(line);
+            SetFormProperty(form, property, value);
+        }
+        if (!NextLine(/*mayEnd=*/true).empty())
+            Fail(L"nothing may follow the form's end");
+        return form;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::wstring& what) const {
+        throw Exception(L"Form definition, line " + std::to_wstring(line_) + L": " + what);
+    }
+
+    // The next line that holds anything, without indentation, trailing blanks or comment lines.
+    std::wstring_view NextLine(bool mayEnd = false) {
+        while (position_ < text_.size()) {
+            std::size_t end = text_.find(L'\n', position_);
+            if (end == std::wstring_view::npos)
+                end = text_.size();
+            std::wstring_view line = text_.substr(position_, end - position_);
+            position_ = end + 1;
+            ++line_;
+            while (!line.empty() &&
+                   (line.back() == L'\r' || line.back() == L' ' || line.back() == L'\t'))
+                line.remove_suffix(1);
+            while (!line.empty() && (line.front() == L' ' || line.front() == L'\t'))
+                line.remove_prefix(1);
+            if (!line.empty() && line.front() != L'#')
+                return line;
+        }
+        if (!mayEnd)
+            Fail(L"the definition ends before its \"end\"");
+        return {};
+    }
+
+    std::pair<std::wstring, std::wstring> ObjectHeader(std::wstring_view line) {
+        // object NAME: TYPE
+        if (!line.starts_with(L"object "))
+            Fail(L"expected \"object NAME: TYPE\"");
+        line.remove_prefix(7);
+        const std::size_t colon = line.find(L':');
+        if (colon == std::wstring_view::npos || colon == 0 || colon + 1 >= line.size())
+            Fail(L"expected \"object NAME: TYPE\"");
+        std::wstring_view type = line.substr(colon + 1);
+        while (!type.empty() && type.front() == L' ')
+            type.remove_prefix(1);
+        return {std::wstring(line.substr(0, colon)), std::wstring(type)};
+    }
+
+    std::pair<std::wstring, Value> Assignment(std::wstring_view line) {
+        const std::size_t equals = line.find(L" = ");
+        if (equals == std::wstring_view::npos || equals == 0)
+            Fail(L"expected \"Property = value\"");
+        std::wstring property(line.substr(0, equals));
+        const std::wstring_view value = line.substr(equals + 3);
+        if (value == L"(") {
+            std::vector<std::wstring> items;
+            for (std::wstring_view item = NextLine(); item != L")"; item = NextLine())
+                items.push_back(QuotedText(item));
+            return {property, items};
+        }
+        if (!value.empty() && value.front() == L'"')
+            return {property, QuotedText(value)};
+        if (!value.empty() && (value.front() == L'-' || iswdigit(value.front())))
+            return {property, Number(value)};
+        if (!value.empty())
+            return {property, Word{std::wstring(value)}};
+        Fail(L"the property " + property + L" has no value");
+    }
+
+    // A text in double quotes; a double quote inside it is written twice.
+    std::wstring QuotedText(std::wstring_view token) {
+        if (token.size() < 2 || token.front() != L'"' || token.back() != L'"')
+            Fail(L"expected a text in double quotes");
+        std::wstring text;
+        for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+            if (token[i] == L'"') {
+                if (token[i + 1] != L'"' || i + 2 >= token.size())
+                    Fail(L"a double quote inside a text must be written twice");
+                ++i;
+            }
+            text += token[i];
+        }
+        return text;
+    }
+
+    int Number(std::wstring_view token) {
+        const bool negative = token.front() == L'-';
+        if (negative)
+            token.remove_prefix(1);
+        if (token.empty() || token.size() > 9)
+            Fail(L"expected a whole number");
+        int value = 0;
+        for (const wchar_t c : token) {
+            if (c < L'0' || c > L'9')
+                Fail(L"expected a whole number");
+            value = value * 10 + (c - L'0');
+        }
+        return negative ? -value : value;
+    }
+
+    // Typed readers of a value: each fails with the property's name on a value of another type.
+    int AsNumber(const std::wstring& property, const Value& value) {
+        if (const int* number = std::get_if<int>(&value))
+            return *number;
+        Fail(L"the property " + property + L" takes a whole number");
+    }
+    std::wstring AsText(const std::wstring& property, const Value& value) {
+        if (const std::wstring* text = std::get_if<std::wstring>(&value))
+            return *text;
+        Fail(L"the property " + property + L" takes a text in double quotes");
+    }
+    std::wstring AsWord(const std::wstring& property, const Value& value) {
+        if (const Word* word = std::get_if<Word>(&value))
+            return word->Text;
+        Fail(L"the property " + property + L" takes a name");
+    }
+    bool AsBoolean(const std::wstring& property, const Value& value) {
+        const std::wstring word = AsWord(property, value);
+        if (word == L"true" || word == L"false")
+            return word == L"true";
+        Fail(L"the property " + property + L" takes true or false");
+    }
+    template <typename Enum>
+    Enum AsChoice(const std::wstring& property, const Value& value,
+                  const std::map<std::wstring, Enum>& choices) {
+        const std::wstring word = AsWord(property, value);
+        const auto found = choices.find(word);
+        if (found == choices.end())
+            Fail(L"the property " + property + L" cannot be " + word);
+        return found->second;
+    }
+    Color AsColor(const std::wstring& property, const Value& value) {
+        static const std::map<std::wstring, int> systemColors{
+            {L"clBtnFace", COLOR_BTNFACE},
+            {L"clWindow", COLOR_WINDOW},
+            {L"clWindowText", COLOR_WINDOWTEXT},
+            {L"clHighlight", COLOR_HIGHLIGHT},
+            {L"clHighlightText", COLOR_HIGHLIGHTTEXT},
+            {L"clBtnText", COLOR_BTNTEXT}};
+        const std::wstring word = AsWord(property, value);
+        if (const auto found = systemColors.find(word); found != systemColors.end())
+            return Color{true, found->second};
+        // #RRGGBB
+        if (word.size() == 7 && word.front() == L'#' &&
+            word.find_first_not_of(L"0123456789ABCDEFabcdef", 1) == std::wstring::npos) {
+            const unsigned long rgb = std::wcstoul(word.c_str() + 1, nullptr, 16);
+            return Color{false, 0, static_cast<std::uint8_t>(rgb >> 16),
+                         static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+        }
+        Fail(L"the property " + property + L" takes a colour (a system colour or #RRGGBB)");
+    }
+
+    bool SetFontProperty(FontDefinition& font, const std::wstring& property, const Value& value) {
+        if (property == L"Font.Name")
+            font.Name = AsText(property, value);
+        else if (property == L"Font.Height")
+            font.Height = AsNumber(property, value);
+        else if (property == L"Font.Color")
+            font.TextColor = AsColor(property, value);
+        else
+            return false;
+        return true;
+    }
+
+    void SetFormProperty(FormDefinition& form, const std::wstring& property, const Value& value) {
+        if (SetFontProperty(form.Font, property, value))
+            return;
+        const std::map<std::wstring, std::function<void()>> setters{
+            {L"Caption", [&] { form.Caption = AsText(property, value); }},
+            {L"BorderStyle",
+             [&] {
+                 form.Sizeable =
+                     AsChoice<bool>(property, value, {{L"bsSingle", false}, {L"bsSizeable", true}});
+             }},
+            {L"BorderIcons", [&] { BorderIcons(form, property, value); }},
+            {L"BorderWidth", [&] { form.BorderWidth = AsNumber(property, value); }},
+            {L"AutoSize", [&] { form.AutoSize = AsBoolean(property, value); }},
+            {L"ClientWidth", [&] { form.ClientWidth = AsNumber(property, value); }},
+            {L"ClientHeight", [&] { form.ClientHeight = AsNumber(property, value); }},
+            {L"Left", [&] { form.Left = AsNumber(property, value); }},
+            {L"Top", [&] { form.Top = AsNumber(property, value); }},
+            {L"Color", [&] { form.BackColor = AsColor(property, value); }},
+            {L"PixelsPerInch", [&] { form.PixelsPerInch = AsNumber(property, value); }},
+            {L"TextHeight", [&] { form.TextHeight = AsNumber(property, value); }},
+            {L"OnCreate", [&] { form.OnCreate = AsWord(property, value); }},
+            {L"OnCloseQuery", [&] { form.OnCloseQuery = AsWord(property, value); }},
+        };
+        const auto setter = setters.find(property);
+        if (setter == setters.end())
+            Fail(L"the form has no property " + property);
+        setter->second();
+    }
+
+    void BorderIcons(FormDefinition& form, const std::wstring& property, const Value& value) {
+        // A list of words: biSystemMenu biMinimize biMaximize.
+        std::wstring words = AsWord(property, value) + L" ";
+        form.SystemMenu = form.Minimize = form.Maximize = false;
+        for (std::size_t start = 0, space; (space = words.find(L' ', start)) != std::wstring::npos;
+             start = space + 1) {
+            const std::wstring word = words.substr(start, space - start);
+            if (word == L"biSystemMenu")
+                form.SystemMenu = true;
+            else if (word == L"biMinimize")
+                form.Minimize = true;
+            else if (word == L"biMaximize")
+                form.Maximize = true;
+            else if (!word.empty())
+                Fail(L"the property " + property + L" cannot hold " + word);
+        }
+    }
+
+    ControlDefinition Control(std::wstring_view header) {
+        static const std::map<std::wstring, ControlKind> kinds{
+            {L"TCheckBox", ControlKind::CheckBox}, {L"TEdit", ControlKind::Edit},
+            {L"TUpDown", ControlKind::UpDown},     {L"TButton", ControlKind::Button},
+            {L"TMemo", ControlKind::Memo},         {L"TLabel", ControlKind::Label},
+            {L"TImage", ControlKind::Image}};
+        ControlDefinition control;
+        const auto [name, type] = ObjectHeader(header);
+        const auto kind = kinds.find(type);
+        if (kind == kinds.end())
+            Fail(L"there is no control kind " + type);
+        control.Name = name;
+        control.Kind = kind->second;
+        control.TabStop = control.Kind != ControlKind::Label && control.Kind != ControlKind::Image;
+        for (std::wstring_view line = NextLine(); line != L"end"; line = NextLine()) {
+            if (line.starts_with(L"object "))
+                Fail(L"controls cannot hold other controls");
+            const auto [property, value] = Assignment(line);
+            SetControlProperty(control, property, value, type);
+        }
+        return control;
+    }
+
+    void SetControlProperty(ControlDefinition& control, const std::wstring& property,
+                            const Value& value, const std::wstring& type) {
+        using K = ControlKind;
+        const K kind = control.Kind;
+        const auto is = [kind](std::initializer_list<K> kinds) {
+            return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+        };
+        if (is({K::CheckBox, K::Edit, K::Button, K::Memo, K::Label}) &&
+            property.starts_with(L"Font.")) {
+            if (!control.Font)
+                control.Font = FontDefinition{};
+            if (SetFontProperty(*control.Font, property, value))
+                return;
+        }
+        struct Setter {
+            std::initializer_list<K> kinds;
+            std::function<void()> set;
+        };
+        const std::map<std::wstring, Setter> setters{
+            {L"Left", {{}, [&] { control.Left = AsNumber(property, value); }}},
+            {L"Top", {{}, [&] { control.Top = AsNumber(property, value); }}},
+            {L"Width", {{}, [&] { control.Width = AsNumber(property, value); }}},
+            {L"Height", {{}, [&] { control.Height = AsNumber(property, value); }}},
+            {L"Caption",
+             {{K::CheckBox, K::Button, K::Label}, [&] { control.Text = AsText(property, value); }}},
+            {L"Text", {{K::Edit}, [&] { control.Text = AsText(property, value); }}},
+            {L"Lines",
+             {{K::Memo},
+              [&] {
+                  const auto* lines = std::get_if<std::vector<std::wstring>>(&value);
+                  if (lines == nullptr)
+                      Fail(L"the property Lines takes a list of texts in ( )");
+                  control.Lines = *lines;
+              }}},
+            {L"TabOrder",
+             {{K::CheckBox, K::Edit, K::UpDown, K::Button, K::Memo},
+              [&] { control.TabOrder = AsNumber(property, value); }}},
+            {L"TabStop",
+             {{K::CheckBox, K::Edit, K::UpDown, K::Button, K::Memo},
+              [&] { control.TabStop = AsBoolean(property, value); }}},
+            {L"Checked", {{K::CheckBox}, [&] { control.Checked = AsBoolean(property, value); }}},
+            {L"ReadOnly",
+             {{K::Edit, K::Memo}, [&] { control.ReadOnly = AsBoolean(property, value); }}},
+            {L"Default", {{K::Button}, [&] { control.Default = AsBoolean(property, value); }}},
+            {L"Color", {{K::Edit, K::Memo}, [&] { control.BackColor = AsColor(property, value); }}},
+            {L"Associate", {{K::UpDown}, [&] { control.Associate = AsWord(property, value); }}},
+            {L"Min", {{K::UpDown}, [&] { control.Min = AsNumber(property, value); }}},
+            {L"Max", {{K::UpDown}, [&] { control.Max = AsNumber(property, value); }}},
+            {L"Position", {{K::UpDown}, [&] { control.Position = AsNumber(property, value); }}},
+            {L"Increment", {{K::UpDown}, [&] { control.Increment = AsNumber(property, value); }}},
+            {L"Picture", {{K::Image}, [&] { control.Picture = AsWord(property, value); }}},
+            {L"Center", {{K::Image}, [&] { control.Center = AsBoolean(property, value); }}},
+            {L"Stretch", {{K::Image}, [&] { control.Stretch = AsBoolean(property, value); }}},
+            {L"Cursor",
+             {{},
+              [&] {
+                  control.Cursor = AsChoice<CursorKind>(property, value,
+                                                        {{L"crDefault", CursorKind::Default},
+                                                         {L"crHandPoint", CursorKind::HandPoint}});
+              }}},
+            {L"ScrollBars",
+             {{K::Memo},
+              [&] {
+                  control.ScrollBars = AsChoice<ScrollBarKind>(
+                      property, value,
+                      {{L"ssNone", ScrollBarKind::None}, {L"ssVertical", ScrollBarKind::Vertical}});
+              }}},
+            {L"OnClick",
+             {{K::Button, K::Image}, [&] { control.OnClick = AsWord(property, value); }}},
+        };
+        const auto setter = setters.find(property);
+        if (setter == setters.end() ||
+            (setter->second.kinds.size() != 0 && !is(setter->second.kinds)))
+            Fail(type + L" has no property " + property);
+        setter->second.set();
+    }
+
+    std::wstring_view text_;
+    std::size_t position_ = 0;
+    int line_ = 0;
+};
+
+} // namespace
+
+FormDefinition ParseFormDefinition(std::wstring_view text) {
+    return Parser(text).Parse();
+}
+
+} // namespace platform

@@ -1,0 +1,506 @@
+#include "platform/Forms.h"
+
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/Resource.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr int FirstControlId = 100; // above the dialog manager's IDOK and IDCANCEL
+
+COLORREF ColorOf(const Color& color) {
+    return color.IsSystem ? GetSysColor(color.SystemIndex)
+                          : RGB(color.Red, color.Green, color.Blue);
+}
+
+UniqueFont MakeFont(const FontDefinition& font) {
+    UniqueFont made(CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str()));
+    if (!made)
+        RaiseLastError((L"Cannot make the font " + font.Name).c_str());
+    return made;
+}
+
+std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition) {
+    switch (definition.Kind) {
+    case ControlKind::CheckBox:
+        return std::make_unique<TCheckBox>(definition);
+    case ControlKind::Edit:
+        return std::make_unique<TEdit>(definition);
+    case ControlKind::UpDown:
+        return std::make_unique<TUpDown>(definition);
+    case ControlKind::Button:
+        return std::make_unique<TButton>(definition);
+    case ControlKind::Memo:
+        return std::make_unique<TMemo>(definition);
+    case ControlKind::Label:
+        return std::make_unique<TLabel>(definition);
+    case ControlKind::Image:
+        return std::make_unique<TImage>(definition);
+    }
+    throw Exception(L"Unknown kind of control " + definition.Name);
+}
+
+// Adapts a form designed at one screen density to this screen: the font follows the density,
+// and only if the text then measures another height do all places and sizes follow that ratio.
+void ScaleToScreen(FormDefinition& form) {
+    const ScreenDc screen(GetDC(nullptr));
+    if (!screen)
+        RaiseLastError(L"Cannot read the screen's density");
+    const int density = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    if (density != form.PixelsPerInch)
+        form.Font.Height = MulDiv(form.Font.Height, density, form.PixelsPerInch);
+
+    const UniqueFont font = MakeFont(form.Font);
+    SIZE zero{};
+    {
+        const SelectedObject selected(screen.Get(), font.Get());
+        if (GetTextExtentPoint32W(screen.Get(), L"0", 1, &zero) == FALSE)
+            RaiseLastError(L"Cannot measure the form's font");
+    }
+    const int measured = zero.cy;
+    if (measured == form.TextHeight)
+        return;
+    const auto scale = [&](int& value) { value = MulDiv(value, measured, form.TextHeight); };
+    scale(form.ClientWidth);
+    scale(form.ClientHeight);
+    for (ControlDefinition& control : form.Controls) {
+        scale(control.Left);
+        scale(control.Top);
+        scale(control.Width);
+        scale(control.Height);
+        if (control.Font)
+            scale(control.Font->Height);
+    }
+}
+
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
+    ~WindowDc() {
+        if (dc_ != nullptr)
+            ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC Get() const noexcept { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+} // namespace
+
+TForm::~TForm() {
+    if (handle_ != nullptr)
+        DestroyWindow(handle_);
+}
+
+void TForm::Create() {
+    const Published published = Publish();
+    FormDefinition definition =
+        ParseFormDefinition(ProgramTextResource(published.DefinitionResource.c_str()));
+    ScaleToScreen(definition);
+    CreateWindowFrom(definition);
+    CreateControls(definition);
+    BindFields(published);
+    BindHandlers(published, definition);
+    if (OnCreate) {
+        try {
+            OnCreate(this);
+        } catch (...) {
+            Application.HandleException();
+        }
+    }
+}
+
+void TForm::CreateWindowFrom(const FormDefinition& definition) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    backColor_ = ColorOf(definition.BackColor);
+    textColor_ = ColorOf(definition.Font.TextColor);
+    backBrush_.Reset(CreateSolidBrush(backColor_));
+    if (!backBrush_)
+        RaiseLastError(L"Cannot make the form's brush");
+    font_ = MakeFont(definition.Font);
+    borderWidth_ = definition.BorderWidth;
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = backBrush_.Get();
+    windowClass.lpszClassName = definition.ClassName.c_str();
+    // Shared icons belong to the system's icon cache and are never destroyed by the program.
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXICON),
+                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        RaiseLastError(L"Cannot register the form's window class");
+
+    DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
+    if (definition.SystemMenu)
+        style |= WS_SYSMENU;
+    if (definition.Minimize)
+        style |= WS_MINIMIZEBOX;
+    if (definition.Maximize)
+        style |= WS_MAXIMIZEBOX;
+    if (definition.Sizeable)
+        style |= WS_THICKFRAME;
+    const DWORD exStyle = WS_EX_WINDOWEDGE;
+
+    int clientWidth = definition.ClientWidth, clientHeight = definition.ClientHeight;
+    if (definition.AutoSize) {
+        clientWidth = clientHeight = 0;
+        for (const ControlDefinition& control : definition.Controls) {
+            clientWidth = std::max(clientWidth, control.Left + control.Width);
+            clientHeight = std::max(clientHeight, control.Top + control.Height);
+        }
+    }
+    RECT frame{0, 0, clientWidth + 2 * borderWidth_, clientHeight + 2 * borderWidth_};
+    if (AdjustWindowRectEx(&frame, style, FALSE, exStyle) == FALSE)
+        RaiseLastError(L"Cannot size the form");
+    if (CreateWindowExW(exStyle, definition.ClassName.c_str(), definition.Caption.c_str(), style,
+                        definition.Left, definition.Top, frame.right - frame.left,
+                        frame.bottom - frame.top, nullptr, nullptr, instance, this) == nullptr)
+        RaiseLastError(L"Cannot create the form's window");
+}
+
+void TForm::CreateControls(FormDefinition& definition) {
+    // Creation order is the tab order; controls that take no focus come last.
+    std::stable_sort(definition.Controls.begin(), definition.Controls.end(),
+                     [](const ControlDefinition& a, const ControlDefinition& b) {
+                         const auto rank = [](const ControlDefinition& c) {
+                             return c.TabOrder < 0 ? INT_MAX : c.TabOrder;
+                         };
+                         return rank(a) < rank(b);
+                     });
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const ControlDefinition& controlDefinition : definition.Controls) {
+        std::unique_ptr<TControl> control = MakeControl(controlDefinition);
+        const TControl::WindowKind kind = control->Kind();
+        const int id = FirstControlId + static_cast<int>(controls_.size());
+        const DWORD style =
+            WS_CHILD | WS_VISIBLE | kind.Style | (controlDefinition.TabStop ? WS_TABSTOP : 0);
+        control->handle_ = CreateWindowExW(
+            kind.ExStyle, kind.ClassName, L"", style, controlDefinition.Left, controlDefinition.Top,
+            controlDefinition.Width, controlDefinition.Height, handle_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        if (control->handle_ == nullptr)
+            RaiseLastError((L"Cannot create the control " + controlDefinition.Name).c_str());
+
+        // The font goes in before the text: some controls size things from the font they have.
+        HFONT font = font_.Get();
+        if (controlDefinition.Font) {
+            controlFonts_.push_back(MakeFont(*controlDefinition.Font));
+            font = controlFonts_.back().Get();
+        }
+        SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        Look look{textColor_, backColor_, backBrush_.Get()};
+        if (controlDefinition.Font)
+            look.Text = ColorOf(controlDefinition.Font->TextColor);
+        if (controlDefinition.BackColor) {
+            look.Back = ColorOf(*controlDefinition.BackColor);
+            controlBrushes_.emplace_back(CreateSolidBrush(look.Back));
+            if (!controlBrushes_.back())
+                RaiseLastError(L"Cannot make a control's brush");
+            look.Brush = controlBrushes_.back().Get();
+        }
+        looks_.push_back(look);
+        control->Created();
+        if (controlDefinition.Default)
+            defaultButtonId_ = id;
+        if (focus_ == nullptr && controlDefinition.TabStop)
+            focus_ = control->handle_;
+        controls_.push_back(std::move(control));
+    }
+    for (const auto& control : controls_) {
+        const auto* upDown = dynamic_cast<const TUpDown*>(control.get());
+        if (upDown == nullptr || upDown->Definition().Associate.empty())
+            continue;
+        const auto buddy = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) {
+            return c->Name() == upDown->Definition().Associate;
+        });
+        if (buddy == controls_.end())
+            throw Exception(L"The form has no control " + upDown->Definition().Associate +
+                            L" for " + upDown->Name() + L" to step");
+        upDown->Associate(**buddy);
+    }
+}
+
+void TForm::BindFields(const Published& published) {
+    for (const auto& control : controls_) {
+        const auto field =
+            std::find_if(published.Fields.begin(), published.Fields.end(),
+                         [&](const FieldBinding& f) { return f.Name == control->Name(); });
+        if (field == published.Fields.end())
+            throw Exception(L"The form has no field " + control->Name());
+        if (!field->Assign(*control))
+            throw Exception(L"The field " + control->Name() + L" is of another kind");
+    }
+    for (const FieldBinding& field : published.Fields) {
+        if (std::none_of(controls_.begin(), controls_.end(),
+                         [&](const auto& c) { return c->Name() == field.Name; }))
+            throw Exception(L"The form definition has no control " + field.Name);
+    }
+}
+
+void TForm::BindHandlers(const Published& published, const FormDefinition& definition) {
+    const auto find = [&](const std::wstring& name) -> const HandlerBinding& {
+        const auto found = std::find_if(published.Handlers.begin(), published.Handlers.end(),
+                                        [&](const HandlerBinding& h) { return h.Name == name; });
+        if (found == published.Handlers.end())
+            throw Exception(L"The form has no handler " + name);
+        return *found;
+    };
+    const auto notify = [&](const std::wstring& name) {
+        const TNotifyEvent& handler = find(name).Notify;
+        if (!handler)
+            throw Exception(L"The handler " + name + L" does not fit its event");
+        return handler;
+    };
+    if (!definition.OnCreate.empty())
+        OnCreate = notify(definition.OnCreate);
+    if (!definition.OnCloseQuery.empty()) {
+        OnCloseQuery = find(definition.OnCloseQuery).CloseQuery;
+        if (!OnCloseQuery)
+            throw Exception(L"The handler " + definition.OnCloseQuery + L" does not fit its event");
+    }
+    for (const auto& control : controls_)
+        if (!control->Definition().OnClick.empty())
+            control->OnClick = notify(control->Definition().OnClick);
+}
+
+void TForm::Show() const {
+    ShowWindow(handle_, SW_SHOWDEFAULT);
+    UpdateWindow(handle_); // a failed first paint is repaired by the next one
+}
+
+RECT TForm::Frame() const {
+    RECT frame{};
+    if (IsIconic(handle_)) {
+        // A minimized window sits far off the screen; its restored place is what counts. That
+        // place is kept in work-area coordinates, which differ from the screen's by the taskbar.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (GetWindowPlacement(handle_, &placement) != FALSE) {
+            frame = placement.rcNormalPosition;
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor))
+                OffsetRect(&frame, monitor.rcWork.left - monitor.rcMonitor.left,
+                           monitor.rcWork.top - monitor.rcMonitor.top);
+            return frame;
+        }
+    }
+    GetWindowRect(handle_, &frame);
+    return frame;
+}
+
+int TForm::Left() const {
+    return Frame().left;
+}
+
+int TForm::Top() const {
+    return Frame().top;
+}
+
+void TForm::MoveOntoScreen() const {
+    RECT frame = Frame();
+    if (MonitorFromRect(&frame, MONITOR_DEFAULTTONULL) != nullptr)
+        return;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE)
+        return; // no monitor to move it to: leave it where it is
+    const RECT& work = monitor.rcWork;
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int left = std::max(work.left, std::min(frame.left, work.right - width));
+    const int top = std::max(work.top, std::min(frame.top, work.bottom - height));
+    SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetLeft(int left) const {
+    SetWindowPos(handle_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetTop(int top) const {
+    SetWindowPos(handle_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) {
+        try {
+            OnCloseQuery(this, canClose);
+        } catch (...) {
+            Application.HandleException();
+            canClose = false;
+        }
+    }
+    return canClose;
+}
+
+std::size_t TForm::IndexOf(HWND window) const {
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [window](const auto& c) { return c->Handle() == window; });
+    return static_cast<std::size_t>(found - controls_.begin());
+}
+
+TControl* TForm::ControlOf(HWND window) const {
+    const std::size_t index = IndexOf(window);
+    return index < controls_.size() ? controls_[index].get() : nullptr;
+}
+
+LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->handle_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // From here on no message may reach the form object.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->handle_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // No error may cross into the system: report it here and carry on.
+    try {
+        return form->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        Application.HandleException();
+        return 0;
+    }
+}
+
+LRESULT TForm::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCALCSIZE: {
+        // The inner border lies outside the client area, as a frame in the form's colour.
+        const LRESULT result = Default(message, wParam, lParam);
+        RECT* client = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                       : reinterpret_cast<RECT*>(lParam);
+        InflateRect(client, -borderWidth_, -borderWidth_);
+        return result;
+    }
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+        const LRESULT result = Default(message, wParam, lParam);
+        PaintInnerBorder();
+        return result;
+    }
+    case WM_COMMAND:
+        Command(wParam, lParam);
+        return 0;
+    case DM_GETDEFID:
+        return defaultButtonId_ != 0 ? MAKELRESULT(defaultButtonId_, DC_HASDEFID) : 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (auto* image = dynamic_cast<TImage*>(ControlOf(item.hwndItem))) {
+            image->Draw(item, backBrush_.Get(), backColor_);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_SETCURSOR: {
+        const TControl* control = ControlOf(reinterpret_cast<HWND>(wParam));
+        if (control != nullptr && control->Definition().Cursor == CursorKind::HandPoint &&
+            LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        return Default(message, wParam, lParam);
+    }
+    case WM_ACTIVATE:
+        // A plain window does not keep its focus across deactivation by itself.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focused = GetFocus();
+            if (focused != nullptr && IsChild(handle_, focused))
+                focus_ = focused;
+        } else if (focus_ != nullptr) {
+            SetFocus(focus_);
+        }
+        return 0;
+    case WM_CLOSE:
+        if (CloseQuery())
+            DestroyWindow(handle_);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return CloseQuery() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        if (wParam != FALSE) {
+            Application.Terminate();
+            DestroyWindow(handle_);
+        }
+        return 0;
+    case WM_DESTROY:
+        if (Application.MainForm() == this)
+            PostQuitMessage(0);
+        return 0;
+    default:
+        return Default(message, wParam, lParam);
+    }
+}
+
+void TForm::PaintInnerBorder() const {
+    if (borderWidth_ <= 0)
+        return;
+    RECT window{}, client{};
+    GetWindowRect(handle_, &window);
+    GetClientRect(handle_, &client);
+    MapWindowPoints(handle_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    RECT band = client;
+    InflateRect(&band, borderWidth_, borderWidth_);
+    const WindowDc dc(handle_);
+    if (dc.Get() == nullptr)
+        return; // the next paint draws it
+    ExcludeClipRect(dc.Get(), client.left, client.top, client.right, client.bottom);
+    FillRect(dc.Get(), &band, backBrush_.Get());
+}
+
+void TForm::Command(WPARAM wParam, LPARAM lParam) {
+    if (lParam == 0)
+        return; // a menu or accelerator command: the form has neither
+    const int index = LOWORD(wParam) - FirstControlId;
+    if (index < 0 || index >= static_cast<int>(controls_.size()))
+        return;
+    TControl& control = *controls_[static_cast<std::size_t>(index)];
+    const WORD code = HIWORD(wParam);
+    const bool clicked = (dynamic_cast<TButton*>(&control) != nullptr && code == BN_CLICKED) ||
+                         (dynamic_cast<TImage*>(&control) != nullptr && code == STN_CLICKED);
+    if (clicked && control.OnClick)
+        control.OnClick(&control);
+}
+
+LRESULT TForm::ControlColors(HDC dc, HWND window) const {
+    const std::size_t index = IndexOf(window);
+    if (index >= looks_.size())
+        return reinterpret_cast<LRESULT>(backBrush_.Get());
+    const Look& look = looks_[index];
+    SetTextColor(dc, look.Text);
+    SetBkColor(dc, look.Back);
+    return reinterpret_cast<LRESULT>(look.Brush);
+}
+
+} // namespace platform

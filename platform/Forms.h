@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/FormDefinition.h"
+#include "platform/Gdi.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A top-level window built from a stored form definition: its controls are created from the
+// definition, handed to the derived form's fields by name, and their events bound to its handlers
+// by name. It behaves as a dialog for the keyboard (tab order, accelerators, default button).
+class TForm : public TObject {
+public:
+    TForm() = default;
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    HWND Handle() const noexcept { return handle_; }
+    // The window's place on the screen; while minimized, the place it is restored to.
+    int Left() const;
+    int Top() const;
+    void SetLeft(int left) const;
+    void SetTop(int top) const;
+
+    // Moves a form that lies wholly outside every monitor to the nearest place inside the
+    // nearest monitor's work area; a form that is even partly visible stays where it is.
+    void MoveOntoScreen() const;
+
+    TNotifyEvent OnCreate;
+    TCloseQueryEvent OnCloseQuery;
+
+    // Reads the definition, creates the window and its controls, binds them, and runs OnCreate.
+    // The window is not yet shown.
+    void Create();
+    void Show() const;
+    // Asks OnCloseQuery whether the form may close; true when it may.
+    bool CloseQuery();
+
+protected:
+    // What a derived form publishes for its definition to fill and bind.
+    struct FieldBinding {
+        std::wstring Name;
+        std::function<bool(TControl&)> Assign; // false when the control is of another kind
+    };
+    struct HandlerBinding {
+        std::wstring Name;
+        TNotifyEvent Notify;
+        TCloseQueryEvent CloseQuery;
+    };
+    struct Published {
+        std::wstring DefinitionResource;
+        std::vector<FieldBinding> Fields;
+        std::vector<HandlerBinding> Handlers;
+    };
+    virtual Published Publish() = 0;
+
+    template <typename Control> static FieldBinding Field(const wchar_t* name, Control*& field) {
+        return {name, [&field](TControl& control) {
+                    field = dynamic_cast<Control*>(&control);
+                    return field != nullptr;
+                }};
+    }
+    template <typename Form>
+    static HandlerBinding Handler(const wchar_t* name, Form* form, void (Form::*method)(TObject*)) {
+        return {name, [form, method](TObject* sender) { (form->*method)(sender); }, {}};
+    }
+    template <typename Form>
+    static HandlerBinding Handler(const wchar_t* name, Form* form,
+                                  void (Form::*method)(TObject*, bool&)) {
+        return {name, {}, [form, method](TObject* sender, bool& canClose) {
+                    (form->*method)(sender, canClose);
+                }};
+    }
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+
+    void CreateWindowFrom(const FormDefinition& definition);
+    void CreateControls(FormDefinition& definition);
+    void BindFields(const Published& published);
+    void BindHandlers(const Published& published, const FormDefinition& definition);
+    RECT Frame() const;
+    TControl* ControlOf(HWND window) const;
+    std::size_t IndexOf(HWND window) const; // controls_.size() when it is none of them
+    void PaintInnerBorder() const;
+    void Command(WPARAM wParam, LPARAM lParam);
+    LRESULT ControlColors(HDC dc, HWND control) const;
+
+    // How a control is coloured: its text, its background and the brush that paints it.
+    struct Look {
+        COLORREF Text, Back;
+        HBRUSH Brush;
+    };
+
+    HWND handle_ = nullptr;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<Look> looks_; // one for each control, in the same order
+    int borderWidth_ = 0;
+    int defaultButtonId_ = 0;
+    HWND focus_ = nullptr; // the control to give the focus back to when the form is reactivated
+    COLORREF backColor_ = 0, textColor_ = 0;
+    UniqueBrush backBrush_;
+    UniqueFont font_;
+    std::vector<UniqueFont> controlFonts_;
+    std::vector<UniqueBrush> controlBrushes_;
+};
+
+} // namespace platform

@@ -1,0 +1,268 @@
+#include "tests/driver/Driver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace driver {
+
+namespace {
+
+const std::vector<std::wstring> ControlNames{L"CheckBox1", L"CheckBox2", L"Excl",    L"Edit1",
+                                             L"UpDown1",   L"Edit2",     L"Button1", L"Memo1",
+                                             L"Button2",   L"CheckBox3", L"Label1",  L"Image1"};
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(1 << 20, L'\0');
+    const LRESULT length =
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {
+    struct Search {
+        DWORD processId;
+        const wchar_t* className;
+        bool visibleOnly;
+        HWND found;
+    } search{processId, className, visibleOnly, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s.processId && ClassOf(window) == s.className &&
+                (!s.visibleOnly || IsWindowVisible(window))) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::optional<Box> ReadAndCloseBox(HWND box) {
+    Box read{WindowText(box), {}};
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        // The message is the static text that is not the icon.
+        if (ClassOf(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_ICON) == 0 &&
+            !WindowText(child).empty())
+            read.Text = WindowText(child);
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return read;
+}
+
+} // namespace
+
+std::wstring TestProgramFolder() {
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+Jumbla::Jumbla(const std::wstring& folder, const std::wstring& arguments,
+               const std::optional<Bytes>& settings)
+    : folder_(folder) {
+    const std::wstring program = folder_ + L"jumbla.exe";
+    if (!CopyFileW((TestProgramFolder() + L"jumbla.exe").c_str(), program.c_str(), FALSE))
+        throw std::runtime_error("cannot copy jumbla.exe");
+    if (settings) {
+        HANDLE file = CreateFileW((folder_ + L"jumbla.dat").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, settings->data(), static_cast<DWORD>(settings->size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    std::wstring commandLine =
+        L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.c_str(), &startup, &process_))
+        throw std::runtime_error("cannot start jumbla.exe");
+}
+
+Jumbla::~Jumbla() {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+HWND Jumbla::WaitForWindow(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < end) {
+        window_ = FindTopLevel(process_.dwProcessId, L"TForm1", true);
+        if (window_ != nullptr) {
+            Settle();
+            return window_;
+        }
+        if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<DWORD> Jumbla::WaitForExit(DWORD milliseconds) {
+    if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+}
+
+bool Jumbla::HasBox() {
+    return FindTopLevel(process_.dwProcessId, L"#32770", true) != nullptr;
+}
+
+std::optional<Box> Jumbla::WaitForBoxAndClose(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < end) {
+        if (HWND box = FindTopLevel(process_.dwProcessId, L"#32770", true)) {
+            Sleep(100); // let the box finish drawing its texts
+            return ReadAndCloseBox(box);
+        }
+        Sleep(20);
+    }
+    return std::nullopt;
+}
+
+std::vector<HWND> Jumbla::Controls() const {
+    std::vector<HWND> controls;
+    for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+        controls.push_back(child);
+    return controls;
+}
+
+HWND Jumbla::Control(const wchar_t* name) const {
+    const auto found = std::find(ControlNames.begin(), ControlNames.end(), name);
+    const std::vector<HWND> controls = Controls();
+    const auto index = static_cast<std::size_t>(found - ControlNames.begin());
+    if (found == ControlNames.end() || index >= controls.size())
+        throw std::runtime_error("no such control");
+    return controls[index];
+}
+
+std::wstring Jumbla::Text(HWND control) const {
+    return WindowText(control);
+}
+
+Jumbla::Sent Jumbla::Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Sent sent;
+    DWORD_PTR result = 0;
+    std::atomic<bool> done = false;
+    std::thread sender([&] {
+        SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, 30000, &result);
+        done = true;
+    });
+    // While the message is being handled, any error box it shows is read and closed.
+    for (;;) {
+        if (HWND box = FindTopLevel(process_.dwProcessId, L"#32770", true)) {
+            Sleep(100);
+            sent.Boxes.push_back(*ReadAndCloseBox(box));
+            Sleep(100);
+            continue;
+        }
+        if (done)
+            break;
+        Sleep(10);
+    }
+    sender.join();
+    sent.Result = static_cast<LRESULT>(result);
+    return sent;
+}
+
+Jumbla::Sent Jumbla::Click(HWND button) {
+    return Send(button, BM_CLICK);
+}
+
+void Jumbla::PressKey(HWND control, WORD key) {
+    const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    PostMessageW(control, WM_KEYDOWN, key, 1 | (static_cast<LPARAM>(scan) << 16));
+    PostMessageW(control, WM_KEYUP, key, 1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{3} << 30));
+    Settle();
+}
+
+void Jumbla::Settle() {
+    // Give the program's loop time for what was posted, then wait until it answers again.
+    Sleep(150);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+}
+
+Bytes Jumbla::SettingsFile() const {
+    Bytes bytes(64);
+    HANDLE file = CreateFileW((folder_ + L"jumbla.dat").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+Bytes SettingsBytes(bool numbers, bool symbols, std::int32_t length, std::int32_t top,
+                    std::int32_t left, bool autoCopy, bool exclude) {
+    Bytes bytes(20, 0);
+    bytes[0] = numbers;
+    bytes[1] = symbols;
+    std::memcpy(&bytes[4], &length, 4);
+    std::memcpy(&bytes[8], &top, 4);
+    std::memcpy(&bytes[12], &left, 4);
+    bytes[16] = autoCopy;
+    bytes[17] = exclude;
+    return bytes;
+}
+
+std::optional<std::wstring> ClipboardText() {
+    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt)
+        Sleep(10);
+    std::optional<std::wstring> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool ClipboardHasFormat(const wchar_t* registeredName) {
+    return IsClipboardFormatAvailable(RegisterClipboardFormatW(registeredName)) != FALSE;
+}
+
+void SetClipboardText(const std::wstring& text) {
+    // The clipboard needs an owner window for SetClipboardData to take.
+    HWND owner =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    for (int attempt = 0; attempt < 50 && !OpenClipboard(owner); ++attempt)
+        Sleep(10);
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    DestroyWindow(owner);
+}
+
+} // namespace driver

@@ -1,0 +1,81 @@
+#pragma once
+
+// Drives jumbla.exe from another process, as a user would: starts it from a folder of its own,
+// finds its window and controls, sends clicks and keys, reads texts, boxes and the clipboard.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The folder of the running test program, where jumbla.exe is built beside it.
+std::wstring TestProgramFolder();
+
+// The error box of a process: its caption and its text.
+struct Box {
+    std::wstring Caption, Text;
+};
+
+class Jumbla {
+public:
+    // Copies jumbla.exe into `folder` (with a settings file, if given) and starts it there.
+    Jumbla(const std::wstring& folder, const std::wstring& arguments,
+           const std::optional<Bytes>& settings = std::nullopt);
+    ~Jumbla();
+    Jumbla(const Jumbla&) = delete;
+    Jumbla& operator=(const Jumbla&) = delete;
+
+    // The main window, once it is visible; nullptr if none showed within the time.
+    HWND WaitForWindow(DWORD milliseconds = 15000);
+    // The exit code, once the process has ended; nullopt if it did not end within the time.
+    std::optional<DWORD> WaitForExit(DWORD milliseconds = 15000);
+    // An error box of the process, read and closed with OK; nullopt if none showed in time.
+    std::optional<Box> WaitForBoxAndClose(DWORD milliseconds = 10000);
+    bool HasBox();
+
+    HWND Window() const { return window_; }
+    // The controls in creation order (which is the tab order).
+    std::vector<HWND> Controls() const;
+    HWND Control(const wchar_t* name) const; // by the designer's name
+    std::wstring Text(HWND control) const;
+
+    // Sends a message from a helper thread and waits for it to be handled, closing any error box
+    // it shows meanwhile; returns the boxes seen and the message's result.
+    struct Sent {
+        LRESULT Result = 0;
+        std::vector<Box> Boxes;
+    };
+    Sent Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // A click on a push button (or anything that answers BM_CLICK).
+    Sent Click(HWND button);
+    // A key pressed and let go in a control, through the program's message loop.
+    void PressKey(HWND control, WORD key);
+    // Waits until the program's message loop has handled everything posted before.
+    void Settle();
+
+    Bytes SettingsFile() const;
+    const std::wstring& Folder() const { return folder_; }
+    DWORD ProcessId() const { return process_.dwProcessId; }
+
+private:
+    std::wstring folder_;
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+};
+
+// The settings file's 20 bytes for the given values, gaps zero.
+Bytes SettingsBytes(bool numbers, bool symbols, std::int32_t length, std::int32_t top,
+                    std::int32_t left, bool autoCopy, bool exclude);
+
+std::optional<std::wstring> ClipboardText();
+bool ClipboardHasFormat(const wchar_t* registeredName);
+// Puts a text on the clipboard, as another program would.
+void SetClipboardText(const std::wstring& text);
+
+} // namespace driver

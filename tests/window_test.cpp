@@ -1,0 +1,193 @@
+// The main window as a user meets it: started from a fresh folder, under the screen density that
+// the test's Wine prefix has, its real controls read from outside the process.
+#include "tests/TempFolder.h"
+#include "tests/driver/Driver.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ControlRow {
+    const wchar_t* name;
+    const wchar_t* className;
+    DWORD style; // bits that must be set
+    const wchar_t* text;
+    int left, top, width, height;
+};
+
+const wchar_t* const Information =
+    L"The program generates casual \r\nsequence of numbers (0..9) and \r\nsymbols (A..z).\r\n\r\n"
+    L"Use option auto for auto exit. \r\nExemple: jumbla auto\r\n\r\nThe current settings are\r\n"
+    L"automatically saved to a file\r\njumbla.dat.\r\n\r\n"
+    L"Made by the Jumbla developers, 2025-2026\r\nhttps://jumbla.example/";
+
+// In tab order, which is the order the controls are created in; the two that take no focus last.
+const ControlRow Rows[] = {
+    {L"CheckBox1", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Numbers", 0, 1, 119, 21},
+    {L"CheckBox2", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Symbols", 0, 30, 119, 20},
+    {L"Excl", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Exclude \"0,O,1,I,l\"", 0, 58, 127, 21},
+    {L"Edit1", L"Edit", WS_TABSTOP, L"8", 59, 112, 46, 24},
+    {L"UpDown1", L"msctls_updown32", UDS_SETBUDDYINT | UDS_ARROWKEYS, L"", 105, 112, 18, 24},
+    {L"Edit2", L"Edit", ES_READONLY | WS_TABSTOP, nullptr, 0, 144, 218, 31},
+    {L"Button1", L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, L"&Generate", 136, 0, 82, 63},
+    {L"Memo1", L"Edit", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, Information, 0, 285,
+     218, 69},
+    {L"Button2", L"Button", WS_TABSTOP, L"&Copy", 136, 73, 82, 63},
+    {L"CheckBox3", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Auto copy", 0, 87, 119, 21},
+    {L"Label1", L"Static", 0, L"Length", 0, 112, -1, -1}, // sized to its text
+    {L"Image1", L"Static", SS_NOTIFY, L"", 14, 180, 192, 100},
+};
+
+// The ratio the window scales its design by on this screen: the font follows the density, and
+// if "0" then measures another height than 16, every place follows measured / 16.
+struct Scale {
+    int measured = 16;
+    int operator()(int value) const { return MulDiv(value, measured, 16); }
+};
+
+Scale ScreenScale() {
+    HDC screen = GetDC(nullptr);
+    const int density = GetDeviceCaps(screen, LOGPIXELSY);
+    const int height = density == 120 ? -14 : MulDiv(-14, density, 120);
+    HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                             0, 0, L"MS Sans Serif");
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE zero{};
+    GetTextExtentPoint32W(screen, L"0", 1, &zero);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return Scale{static_cast<int>(zero.cy)};
+}
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        jumbla.emplace(folder.Path(), L"");
+        ASSERT_NE(jumbla->WaitForWindow(), nullptr) << "no window";
+    }
+    void TearDown() override {
+        if (jumbla && jumbla->Window() != nullptr)
+            PostMessageW(jumbla->Window(), WM_CLOSE, 0, 0);
+        if (jumbla)
+            jumbla->WaitForExit(5000);
+    }
+
+    TempFolder folder;
+    std::optional<driver::Jumbla> jumbla;
+};
+
+TEST_F(MainWindow, ControlsStandAsDesigned) {
+    const Scale scale = ScreenScale();
+    const HWND window = jumbla->Window();
+    const std::vector<HWND> controls = jumbla->Controls();
+    ASSERT_EQ(controls.size(), std::size(Rows));
+
+    int clientWidth = 0, clientHeight = 0;
+    for (std::size_t i = 0; i < std::size(Rows); ++i) {
+        const ControlRow& row = Rows[i];
+        const HWND control = controls[i];
+        SCOPED_TRACE(testing::Message() << "control " << i);
+        wchar_t className[64];
+        GetClassNameW(control, className, 64);
+        EXPECT_STREQ(className, row.className);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & row.style, row.style);
+        if (row.text != nullptr) {
+            EXPECT_EQ(jumbla->Text(control), row.text);
+        }
+
+        RECT place{};
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(place.left, scale(row.left));
+        EXPECT_EQ(place.top, scale(row.top));
+        if (row.width >= 0) {
+            EXPECT_EQ(place.right - place.left, scale(row.width));
+            EXPECT_EQ(place.bottom - place.top, scale(row.height));
+            clientWidth = std::max(clientWidth, scale(row.left) + scale(row.width));
+            clientHeight = std::max(clientHeight, scale(row.top) + scale(row.height));
+        }
+    }
+    // Edit1 takes any text; only the output and information boxes are read-only.
+    EXPECT_EQ(GetWindowLongW(controls[3], GWL_STYLE) & ES_READONLY, 0);
+
+    RECT client{}, frame{};
+    GetClientRect(window, &client);
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(client.right, clientWidth);
+    EXPECT_EQ(client.bottom, clientHeight);
+    EXPECT_EQ(frame.left, 321);
+    EXPECT_EQ(frame.top, 222);
+    // The 4-pixel inner border lies between the frame and the client area on every side.
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int frameSide = (frame.right - frame.left - client.right) / 2;
+    EXPECT_EQ(origin.x - frame.left, frameSide);
+    EXPECT_EQ(frame.bottom - (origin.y + client.bottom), frameSide);
+    EXPECT_GE(frameSide, 4 + 1);
+
+    wchar_t caption[32];
+    GetWindowTextW(window, caption, 32);
+    EXPECT_STREQ(caption, L"Jumbla");
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              DWORD{WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX});
+    EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
+}
+
+TEST_F(MainWindow, KeyboardAndSpinArrowsAreWired) {
+    const HWND window = jumbla->Window();
+    const std::vector<HWND> c = jumbla->Controls();
+
+    // Tab walks the focusable controls in order and comes round again; the rest are skipped.
+    const std::vector<HWND> expected{c[0], c[1], c[2], c[3], c[5], c[6], c[7], c[8], c[9], c[0]};
+    HWND at = c[0];
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        at = GetNextDlgTabItem(window, at, FALSE);
+        EXPECT_EQ(at, expected[i]) << "tab step " << i;
+    }
+    EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), GetDlgCtrlID(c[6]));
+    EXPECT_EQ(HIWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), DC_HASDEFID);
+
+    const HWND upDown = c[4];
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0)), c[3]);
+    const LRESULT range = SendMessageW(upDown, UDM_GETRANGE, 0, 0);
+    EXPECT_EQ(LOWORD(range), 128); // maximum
+    EXPECT_EQ(HIWORD(range), 1);   // minimum
+    EXPECT_EQ(LOWORD(SendMessageW(upDown, UDM_GETPOS, 0, 0)), 8);
+
+    // Up and Down in the length box step it by one, never past the bounds; typing is free.
+    struct Step {
+        const wchar_t* typed;
+        WORD key;
+        const wchar_t* shown;
+    };
+    for (const Step& step : {Step{L"8", VK_UP, L"9"}, Step{L"2", VK_DOWN, L"1"},
+                             Step{L"1", VK_DOWN, L"1"}, Step{L"128", VK_UP, L"128"}}) {
+        SendMessageW(c[3], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(step.typed));
+        jumbla->PressKey(c[3], step.key);
+        EXPECT_EQ(jumbla->Text(c[3]), step.shown) << step.typed;
+    }
+    // A typed 500 stands; stepping from it leaves it or brings it into range, never past it.
+    SendMessageW(c[3], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"500"));
+    EXPECT_EQ(jumbla->Text(c[3]), L"500");
+    jumbla->PressKey(c[3], VK_UP);
+    const std::wstring stepped = jumbla->Text(c[3]);
+    EXPECT_TRUE(stepped == L"500" || (_wtoi(stepped.c_str()) >= 1 && _wtoi(stepped.c_str()) <= 128))
+        << testing::PrintToString(stepped);
+}
+
+TEST_F(MainWindow, OutputBoxIsGreen) {
+    RECT box{};
+    GetWindowRect(jumbla->Controls()[5], &box);
+    HDC screen = GetDC(nullptr);
+    // Near the right end, past any text of an 8-character string.
+    const COLORREF pixel = GetPixel(screen, box.right - 8, (box.top + box.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(pixel, RGB(0, 128, 0));
+}
+
+} // namespace

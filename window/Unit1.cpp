@@ -1,0 +1,76 @@
+#include "window/Unit1.h"
+
+#include "generator/GenerateText.h"
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
+#include "platform/ModulePath.h"
+#include "platform/StrToInt.h"
+#include "settings/Settings.h"
+#include "window/WebAddress.h"
+
+#include <shellapi.h>
+
+TForm1* Form1 = nullptr;
+
+TForm1::Published TForm1::Publish() {
+    return {L"TFORM1",
+            {Field(L"CheckBox1", CheckBox1), Field(L"CheckBox2", CheckBox2), Field(L"Edit1", Edit1),
+             Field(L"UpDown1", UpDown1), Field(L"Edit2", Edit2), Field(L"Button1", Button1),
+             Field(L"Memo1", Memo1), Field(L"Button2", Button2), Field(L"Label1", Label1),
+             Field(L"CheckBox3", CheckBox3), Field(L"Excl", Excl), Field(L"Image1", Image1)},
+            {Handler(L"Button1Click", this, &TForm1::Button1Click),
+             Handler(L"FormCreate", this, &TForm1::FormCreate),
+             Handler(L"FormCloseQuery", this, &TForm1::FormCloseQuery),
+             Handler(L"Button2Click", this, &TForm1::Button2Click),
+             Handler(L"Image1Click", this, &TForm1::Image1Click)}};
+}
+
+void TForm1::FormCreate(TObject* /*Sender*/) {
+    ExeFolder = FolderOf(platform::ProgramFilePath());
+    if (LoadSettings()) {
+        CheckBox1->SetChecked(Settings.Numbers != 0);
+        CheckBox2->SetChecked(Settings.Symbols != 0);
+        UpDown1->SetPosition(Settings.Length);
+        Edit1->SetText(std::to_wstring(Settings.Length));
+        SetTop(Settings.Top);
+        SetLeft(Settings.Left);
+        // A place stored while another monitor was attached may now be off every screen.
+        MoveOntoScreen();
+        CheckBox3->SetChecked(Settings.AutoCopy != 0);
+        Excl->SetChecked(Settings.Exclude != 0);
+    }
+    Button1Click(this);
+    if (platform::FirstArgument() == L"auto")
+        platform::Application.Terminate();
+}
+
+void TForm1::Button1Click(TObject* /*Sender*/) {
+    const std::int32_t length = platform::StrToInt(Edit1->Text());
+    Edit2->SetText(
+        GenerateText(CheckBox1->Checked(), CheckBox2->Checked(), Excl->Checked(), length));
+    if (CheckBox3->Checked()) {
+        Edit2->SelectAll();
+        Edit2->CopyToClipboard();
+    }
+}
+
+void TForm1::Button2Click(TObject* /*Sender*/) {
+    Edit2->SelectAll();
+    Edit2->CopyToClipboard();
+}
+
+void TForm1::Image1Click(TObject* /*Sender*/) {
+    // The shell reports its own failures; the program has nothing to add.
+    ShellExecuteW(Handle(), L"open", WebAddress, nullptr, nullptr, SW_SHOW);
+}
+
+void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
+    Settings.Numbers = CheckBox1->Checked() ? 1 : 0;
+    Settings.Symbols = CheckBox2->Checked() ? 1 : 0;
+    Settings.Length = platform::StrToInt(Edit1->Text());
+    Settings.Top = Top();
+    Settings.Left = Left();
+    Settings.AutoCopy = CheckBox3->Checked() ? 1 : 0;
+    Settings.Exclude = Excl->Checked() ? 1 : 0;
+    SaveSettings();
+}
