@@ -1,0 +1,297 @@
+// The whole program as a user works it: each case starts jumbla.exe from a fresh folder, works
+// its window through messages and reads what it shows, copies, writes and returns.
+#include "tests/TempFolder.h"
+#include "tests/driver/Driver.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using driver::Bytes;
+using driver::ClipboardText;
+using driver::SettingsBytes;
+
+const Bytes FirstStartRecord = SettingsBytes(true, true, 8, 222, 321, false, false);
+const wchar_t* const Sentinel = L"an older string";
+
+bool Checked(HWND box) {
+    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool AllOf(const std::wstring& text, const wchar_t* allowed) {
+    return text.find_first_not_of(allowed) == std::wstring::npos;
+}
+const wchar_t* const Alphanumerics =
+    L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+class Program : public testing::Test {
+protected:
+    void SetUp() override { driver::SetClipboardText(Sentinel); }
+
+    driver::Jumbla& Start(const std::wstring& arguments = L"",
+                          const std::optional<Bytes>& settings = std::nullopt) {
+        jumbla.emplace(folder.Path(), arguments, settings);
+        return *jumbla;
+    }
+    driver::Jumbla& StartWindow(const std::optional<Bytes>& settings = std::nullopt) {
+        Start(L"", settings);
+        EXPECT_NE(jumbla->WaitForWindow(), nullptr);
+        return *jumbla;
+    }
+    HWND C(const wchar_t* name) const { return jumbla->Control(name); }
+    void Type(const wchar_t* name, const wchar_t* text) const {
+        SendMessageW(C(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+    std::wstring Output() const { return jumbla->Text(C(L"Edit2")); }
+    // Closes the window as its close button does and returns the exit code.
+    std::optional<DWORD> CloseAndWait() {
+        PostMessageW(jumbla->Window(), WM_CLOSE, 0, 0);
+        return jumbla->WaitForExit();
+    }
+
+    TempFolder folder;
+    std::optional<driver::Jumbla> jumbla;
+};
+
+TEST_F(Program, FirstStartWithoutSettings) {
+    StartWindow();
+    EXPECT_TRUE(Checked(C(L"CheckBox1")));
+    EXPECT_TRUE(Checked(C(L"CheckBox2")));
+    EXPECT_FALSE(Checked(C(L"Excl")));
+    EXPECT_FALSE(Checked(C(L"CheckBox3")));
+    EXPECT_EQ(jumbla->Text(C(L"Edit1")), L"8");
+    const std::wstring first = Output();
+    EXPECT_EQ(first.size(), 8u);
+    EXPECT_TRUE(AllOf(first, Alphanumerics)) << testing::PrintToString(first);
+    EXPECT_EQ(ClipboardText(), Sentinel); // auto copy is off
+
+    EXPECT_EQ(CloseAndWait(), 0u);
+    EXPECT_EQ(jumbla->SettingsFile(), FirstStartRecord);
+}
+
+TEST_F(Program, GenerateCopyAndAutoCopy) {
+    StartWindow();
+    const std::wstring first = Output();
+    EXPECT_TRUE(jumbla->Click(C(L"Button1")).Boxes.empty());
+    EXPECT_NE(Output(), first);
+    EXPECT_EQ(ClipboardText(), Sentinel);
+
+    EXPECT_TRUE(jumbla->Click(C(L"Button2")).Boxes.empty());
+    EXPECT_EQ(ClipboardText(), Output());
+    for (const wchar_t* format : {L"ExcludeClipboardContentFromMonitorProcessing",
+                                  L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"})
+        EXPECT_TRUE(driver::ClipboardHasFormat(format)) << testing::PrintToString(format);
+
+    // With auto copy on, every generation goes to the clipboard; Enter on a check box generates.
+    jumbla->Click(C(L"CheckBox3"));
+    ASSERT_TRUE(Checked(C(L"CheckBox3")));
+    const std::wstring copied = Output();
+    jumbla->PressKey(C(L"CheckBox1"), VK_RETURN);
+    EXPECT_NE(Output(), copied);
+    EXPECT_EQ(ClipboardText(), Output());
+
+    // Both kinds off: Generate empties the box, and the copy leaves nothing to paste.
+    jumbla->Click(C(L"CheckBox1"));
+    jumbla->Click(C(L"CheckBox2"));
+    jumbla->Click(C(L"Button1"));
+    EXPECT_EQ(Output(), L"");
+    EXPECT_EQ(ClipboardText(), std::nullopt);
+}
+
+TEST_F(Program, LengthTexts) {
+    StartWindow();
+    struct Case {
+        const wchar_t* typed;
+        int length; // -1: the error box below
+        const wchar_t* box;
+    };
+    const Case cases[] = {
+        {L" 12", 12, nullptr},
+        {L"$10", 16, nullptr},
+        {L"0", 0, nullptr},
+        {L"-3", 0, nullptr},
+        {L"500", 500, nullptr},
+        {L"100000", 100000, nullptr},
+        {L"12 ", -1, L"''12 '' is not a valid integer value."},
+        {L"abc", -1, L"''abc'' is not a valid integer value."},
+        {L"1048577", -1, L"The length must be at most 1048576."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        Type(L"Edit1", c.typed);
+        const std::wstring before = Output();
+        const driver::Jumbla::Sent sent = jumbla->Click(C(L"Button1"));
+        if (c.length >= 0) {
+            EXPECT_TRUE(sent.Boxes.empty());
+            EXPECT_EQ(Output().size(), static_cast<std::size_t>(c.length));
+            EXPECT_TRUE(AllOf(Output(), Alphanumerics));
+        } else {
+            ASSERT_EQ(sent.Boxes.size(), 1u);
+            EXPECT_EQ(sent.Boxes[0].Caption, L"Jumbla");
+            EXPECT_EQ(sent.Boxes[0].Text, c.box);
+            EXPECT_EQ(Output(), before);
+        }
+        Type(L"Edit1", L"8");
+    }
+}
+
+TEST_F(Program, BadLengthRefusesCloseAndLogOff) {
+    StartWindow();
+    Type(L"Edit1", L"1x");
+    const driver::Jumbla::Sent close = jumbla->Send(jumbla->Window(), WM_CLOSE);
+    ASSERT_EQ(close.Boxes.size(), 1u);
+    EXPECT_EQ(close.Boxes[0].Text, L"''1x'' is not a valid integer value.");
+    EXPECT_TRUE(IsWindow(jumbla->Window()));
+
+    const driver::Jumbla::Sent query = jumbla->Send(jumbla->Window(), WM_QUERYENDSESSION);
+    EXPECT_EQ(query.Result, FALSE);
+    EXPECT_EQ(query.Boxes.size(), 1u);
+    EXPECT_EQ(jumbla->SettingsFile(), Bytes{});
+
+    // Once the length is valid the log-off may go on; the settings are saved as typed.
+    Type(L"Edit1", L"500");
+    EXPECT_EQ(jumbla->Send(jumbla->Window(), WM_QUERYENDSESSION).Result, TRUE);
+    EXPECT_EQ(jumbla->SettingsFile(), SettingsBytes(true, true, 500, 222, 321, false, false));
+    jumbla->Send(jumbla->Window(), WM_ENDSESSION, TRUE);
+    EXPECT_EQ(jumbla->WaitForExit(), 0u);
+}
+
+TEST_F(Program, SettingsAndPlaceAreKeptAcrossRuns) {
+    // Odd stored bytes: a boolean 2 is checked and comes back as 1; gaps come back unchanged.
+    Bytes stored = SettingsBytes(false, true, 500, 150, 200, true, true);
+    stored[1] = 2;
+    stored[2] = 0xAB;
+    stored[19] = 0xCD;
+    StartWindow(stored);
+    EXPECT_FALSE(Checked(C(L"CheckBox1")));
+    EXPECT_TRUE(Checked(C(L"CheckBox2")));
+    EXPECT_TRUE(Checked(C(L"CheckBox3")));
+    EXPECT_TRUE(Checked(C(L"Excl")));
+    EXPECT_EQ(jumbla->Text(C(L"Edit1")), L"500");
+    EXPECT_EQ(Output().size(), 500u);
+    EXPECT_TRUE(AllOf(Output(), L"ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz"));
+    EXPECT_EQ(ClipboardText(), Output()); // auto copy at the start
+    RECT frame{};
+    GetWindowRect(jumbla->Window(), &frame);
+    EXPECT_EQ(frame.left, 200);
+    EXPECT_EQ(frame.top, 150);
+
+    SetWindowPos(jumbla->Window(), nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(CloseAndWait(), 0u);
+    Bytes expected = SettingsBytes(false, true, 500, 70, 60, true, true);
+    expected[2] = 0xAB;
+    expected[19] = 0xCD;
+    EXPECT_EQ(jumbla->SettingsFile(), expected);
+
+    StartWindow(std::nullopt);
+    GetWindowRect(jumbla->Window(), &frame);
+    EXPECT_EQ(frame.left, 60);
+    EXPECT_EQ(frame.top, 70);
+}
+
+TEST_F(Program, PlaceOffEveryMonitorComesBackOnScreen) {
+    struct Case {
+        int left, top;
+        bool kept; // a place even partly visible is kept as it is
+    };
+    for (const Case c : {Case{5000, 4000, false}, Case{-3000, 100, false}, Case{-100, -10, true}}) {
+        StartWindow(SettingsBytes(true, true, 8, c.top, c.left, false, false));
+        RECT frame{};
+        GetWindowRect(jumbla->Window(), &frame);
+        if (c.kept) {
+            EXPECT_EQ(frame.left, c.left);
+            EXPECT_EQ(frame.top, c.top);
+        } else {
+            RECT work{};
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+            RECT inside{};
+            EXPECT_TRUE(IntersectRect(&inside, &frame, &work) && EqualRect(&inside, &frame))
+                << c.left << ", " << c.top << " opened at " << frame.left << ", " << frame.top;
+        }
+        EXPECT_EQ(CloseAndWait(), 0u);
+    }
+}
+
+TEST_F(Program, BusyClipboardIsReported) {
+    StartWindow();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const driver::Jumbla::Sent copy = jumbla->Click(C(L"Button2"));
+    CloseClipboard();
+    ASSERT_EQ(copy.Boxes.size(), 1u);
+    EXPECT_EQ(copy.Boxes[0].Text, L"Cannot open the clipboard.");
+    EXPECT_EQ(ClipboardText(), Sentinel);
+    // Once the clipboard is free again, the copy goes through.
+    EXPECT_TRUE(jumbla->Click(C(L"Button2")).Boxes.empty());
+    EXPECT_EQ(ClipboardText(), Output());
+}
+
+struct AutoCase {
+    const char* name;
+    const wchar_t* arguments;
+    std::optional<Bytes> settings;
+    bool holdClipboard;
+    bool ends;          // ends at once without a window
+    bool copies;        // the clipboard gets a fresh string of the stored length
+    const wchar_t* box; // the error box the window shows, if any
+};
+
+class AutoMode : public Program, public testing::WithParamInterface<AutoCase> {};
+
+TEST_P(AutoMode, Start) {
+    const AutoCase& c = GetParam();
+    if (c.holdClipboard) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+    }
+    Start(c.arguments, c.settings);
+    if (c.ends) {
+        EXPECT_EQ(jumbla->WaitForExit(), 0u);
+        EXPECT_FALSE(jumbla->HasBox());
+    } else {
+        if (c.box != nullptr) {
+            const std::optional<driver::Box> box = jumbla->WaitForBoxAndClose();
+            ASSERT_TRUE(box.has_value());
+            EXPECT_EQ(box->Text, c.box);
+        }
+        EXPECT_NE(jumbla->WaitForWindow(), nullptr);
+    }
+    if (c.holdClipboard)
+        CloseClipboard();
+    const std::optional<std::wstring> clipboard = ClipboardText();
+    if (c.copies) {
+        ASSERT_TRUE(clipboard.has_value());
+        EXPECT_EQ(clipboard->size(), 12u);
+        EXPECT_TRUE(AllOf(*clipboard, L"0123456789")) << testing::PrintToString(*clipboard);
+    } else {
+        EXPECT_EQ(clipboard, Sentinel);
+    }
+    if (c.ends) { // the settings file is never written in auto mode
+        EXPECT_EQ(jumbla->SettingsFile(), c.settings.value_or(Bytes{}));
+    } else {
+        EXPECT_EQ(CloseAndWait(), 0u);
+    }
+}
+
+const Bytes AutoCopyTwelveDigits = SettingsBytes(true, false, 12, 100, 100, true, false);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoMode,
+    testing::Values(AutoCase{"AutoCopyOn", L"auto", AutoCopyTwelveDigits, false, true, true,
+                             nullptr},
+                    AutoCase{"NoSettings", L"auto", std::nullopt, false, true, false, nullptr},
+                    AutoCase{"EmptyQuotedFirst", L"\"\" auto", AutoCopyTwelveDigits, false, true,
+                             true, nullptr},
+                    AutoCase{"CapitalsOpenTheWindow", L"AUTO", AutoCopyTwelveDigits, false, false,
+                             true, nullptr},
+                    AutoCase{"LengthOverTheBound", L"auto",
+                             SettingsBytes(true, false, 2000000, 100, 100, true, false), false,
+                             false, false, L"The length must be at most 1048576."},
+                    AutoCase{"BusyClipboard", L"auto", AutoCopyTwelveDigits, true, false, false,
+                             L"Cannot open the clipboard."}),
+    [](const auto& test) { return test.param.name; });
+
+} // namespace
