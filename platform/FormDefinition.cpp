@@ -33,7 +33,11 @@ public:
             if (line == L"end")
                 break;
             if (line.starts_with(L"object ")) {
-                form.Controls.push_back(Control(line));
+                ControlDefinition control = Control(line);
+                if (std::any_of(form.Controls.begin(), form.Controls.end(),
+                                [&](const ControlDefinition& c) { return c.Name == control.Name; }))
+                    Fail(L"a second control named " + control.Name);
+                form.Controls.push_back(std::move(control));
                 continue;
             }
             const auto [property, value] = Assignment(line);
@@ -46,7 +50,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::wstring& what) const {
-        throw Exception(L"Form definition, line " + std::to_wstring(line_) + L": " + what);
+        throw Exception(L"Form definition, line " + std::to_wstring(std::max(reportLine_, 1)) +
+                        L": " + what);
     }
 
     // The next line that holds anything, without indentation, trailing blanks or comment lines.
@@ -57,7 +62,7 @@ private:
                 end = text_.size();
             std::wstring_view line = text_.substr(position_, end - position_);
             position_ = end + 1;
-            ++line_;
+            reportLine_ = ++line_;
             while (!line.empty() &&
                    (line.back() == L'\r' || line.back() == L' ' || line.back() == L'\t'))
                 line.remove_suffix(1);
@@ -82,7 +87,10 @@ private:
         std::wstring_view type = line.substr(colon + 1);
         while (!type.empty() && type.front() == L' ')
             type.remove_prefix(1);
-        return {std::wstring(line.substr(0, colon)), std::wstring(type)};
+        const std::wstring_view name = line.substr(0, colon);
+        if (!IsName(name) || !IsName(type))
+            Fail(L"expected \"object NAME: TYPE\" with names of letters, digits and _");
+        return {std::wstring(name), std::wstring(type)};
     }
 
     std::pair<std::wstring, Value> Assignment(std::wstring_view line) {
@@ -92,9 +100,11 @@ private:
         std::wstring property(line.substr(0, equals));
         const std::wstring_view value = line.substr(equals + 3);
         if (value == L"(") {
+            const int propertyLine = line_;
             std::vector<std::wstring> items;
             for (std::wstring_view item = NextLine(); item != L")"; item = NextLine())
                 items.push_back(QuotedText(item));
+            reportLine_ = propertyLine;
             return {property, items};
         }
         if (!value.empty() && value.front() == L'"')
@@ -148,10 +158,25 @@ private:
             return *text;
         Fail(L"the property " + property + L" takes a text in double quotes");
     }
-    std::wstring AsWord(const std::wstring& property, const Value& value) {
+    static bool IsName(std::wstring_view text) {
+        const auto letter = [](wchar_t c) {
+            return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_';
+        };
+        return !text.empty() && letter(text.front()) &&
+               std::all_of(text.begin(), text.end(),
+                           [&](wchar_t c) { return letter(c) || (c >= L'0' && c <= L'9'); });
+    }
+    // A word as written, which may hold several names separated by blanks.
+    std::wstring AsWords(const std::wstring& property, const Value& value) {
         if (const Word* word = std::get_if<Word>(&value))
             return word->Text;
         Fail(L"the property " + property + L" takes a name");
+    }
+    std::wstring AsWord(const std::wstring& property, const Value& value) {
+        std::wstring word = AsWords(property, value);
+        if (!IsName(word) && !(word.size() == 7 && word.front() == L'#'))
+            Fail(L"the property " + property + L" takes one name");
+        return word;
     }
     bool AsBoolean(const std::wstring& property, const Value& value) {
         const std::wstring word = AsWord(property, value);
@@ -232,7 +257,7 @@ private:
 
     void BorderIcons(FormDefinition& form, const std::wstring& property, const Value& value) {
         // A list of words: biSystemMenu biMinimize biMaximize.
-        std::wstring words = AsWord(property, value) + L" ";
+        std::wstring words = AsWords(property, value) + L" ";
         form.SystemMenu = form.Minimize = form.Maximize = false;
         for (std::size_t start = 0, space; (space = words.find(L' ', start)) != std::wstring::npos;
              start = space + 1) {
@@ -275,10 +300,10 @@ private:
                             const Value& value, const std::wstring& type) {
         using K = ControlKind;
         const K kind = control.Kind;
-        const auto is = [kind](std::initializer_list<K> kinds) {
+        const auto is = [kind](const std::vector<K>& kinds) {
             return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
         };
-        if (is({K::CheckBox, K::Edit, K::Button, K::Memo, K::Label}) &&
+        if (is(std::vector<K>{K::CheckBox, K::Edit, K::Button, K::Memo, K::Label}) &&
             property.starts_with(L"Font.")) {
             if (!control.Font)
                 control.Font = FontDefinition{};
@@ -286,7 +311,7 @@ private:
                 return;
         }
         struct Setter {
-            std::initializer_list<K> kinds;
+            std::vector<K> kinds; // empty: every kind has it
             std::function<void()> set;
         };
         const std::map<std::wstring, Setter> setters{
@@ -342,8 +367,7 @@ private:
              {{K::Button, K::Image}, [&] { control.OnClick = AsWord(property, value); }}},
         };
         const auto setter = setters.find(property);
-        if (setter == setters.end() ||
-            (setter->second.kinds.size() != 0 && !is(setter->second.kinds)))
+        if (setter == setters.end() || (!setter->second.kinds.empty() && !is(setter->second.kinds)))
             Fail(type + L" has no property " + property);
         setter->second.set();
     }
@@ -351,6 +375,7 @@ private:
     std::wstring_view text_;
     std::size_t position_ = 0;
     int line_ = 0;
+    int reportLine_ = 0; // the line that errors name: the property's own, even after its list
 };
 
 } // namespace
