@@ -205,7 +205,8 @@ void TForm::CreateControls(FormDefinition& definition) {
             font = controlFonts_.back().Get();
         }
         SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        Look look{textColor_, backColor_, backBrush_.Get()};
+        Look look{textColor_, backColor_, backBrush_.Get(),
+                  controlDefinition.BackColor.has_value() || controlDefinition.Font.has_value()};
         if (controlDefinition.Font)
             look.Text = ColorOf(controlDefinition.Font->TextColor);
         if (controlDefinition.BackColor) {
@@ -410,8 +411,14 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case DM_GETDEFID:
         return defaultButtonId_ != 0 ? MAKELRESULT(defaultButtonId_, DC_HASDEFID) : 0;
+    case WM_CTLCOLOREDIT: {
+        // An editable box keeps the system's window colours unless it has colours of its own.
+        const std::size_t index = IndexOf(reinterpret_cast<HWND>(lParam));
+        if (index >= looks_.size() || !looks_[index].OwnColors)
+            return Default(message, wParam, lParam);
+        return ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    }
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
         return ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DRAWITEM: {

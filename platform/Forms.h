@@ -100,6 +100,7 @@ private:
     struct Look {
         COLORREF Text, Back;
         HBRUSH Brush;
+        bool OwnColors; // set by the definition rather than taken from the form
     };
 
     HWND handle_ = nullptr;

@@ -42,6 +42,10 @@ wine_env=(env HOME="$winehome/home" WINEPREFIX="$prefix" WINEDEBUG=-all
 
 make_prefix() {
     "${as_user[@]}" "${wine_env[@]}" wineboot -i >/dev/null 2>&1
+    # Debian's Wine does not find the fonts of its own package (MS Sans Serif, Tahoma, and
+    # Marlett for the caption buttons) where they are installed; the prefix gets copies.
+    "${as_user[@]}" cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon \
+        "$prefix/drive_c/windows/Fonts/"
     local reg=$winehome/settings${JUMBLA_DPI:+-$JUMBLA_DPI}.reg
     {
         printf 'REGEDIT4\n\n'

@@ -180,14 +180,22 @@ TEST_F(MainWindow, KeyboardAndSpinArrowsAreWired) {
         << testing::PrintToString(stepped);
 }
 
-TEST_F(MainWindow, OutputBoxIsGreen) {
-    RECT box{};
-    GetWindowRect(jumbla->Controls()[5], &box);
+TEST_F(MainWindow, BoxesHaveTheirColours) {
+    // Near the right end of each box, past any text: the output box is green, the length box
+    // has the system's window colour, the information box the button face.
+    struct Case {
+        std::size_t control;
+        COLORREF colour;
+    };
     HDC screen = GetDC(nullptr);
-    // Near the right end, past any text of an 8-character string.
-    const COLORREF pixel = GetPixel(screen, box.right - 8, (box.top + box.bottom) / 2);
+    for (const Case c : {Case{5, RGB(0, 128, 0)}, Case{3, GetSysColor(COLOR_WINDOW)},
+                         Case{7, GetSysColor(COLOR_BTNFACE)}}) {
+        RECT box{};
+        GetWindowRect(jumbla->Controls()[c.control], &box);
+        const int right = c.control == 7 ? box.right - GetSystemMetrics(SM_CXVSCROLL) : box.right;
+        EXPECT_EQ(GetPixel(screen, right - 8, box.bottom - 6), c.colour) << "control " << c.control;
+    }
     ReleaseDC(nullptr, screen);
-    EXPECT_EQ(pixel, RGB(0, 128, 0));
 }
 
 } // namespace
