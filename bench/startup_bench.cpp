@@ -1,0 +1,233 @@
+// Measures jumbla.exe against baseline programs on the same Wine and machine, in one run: the
+// auto mode, the time to a visible window with its first string, Generate in the running window,
+// and the program's footprint. Each figure is the median of repeated runs after a warm-up.
+#include "tests/TempFolder.h"
+#include "tests/driver/Driver.h"
+#include "tests/driver/PeFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Runs = 21;
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Starts a program in a folder and returns its process; the caller closes the handles.
+PROCESS_INFORMATION Start(const std::wstring& program, const std::wstring& arguments,
+                          const std::wstring& folder) {
+    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &process)) {
+        std::fprintf(stderr, "cannot start %ls\n", program.c_str());
+        ExitProcess(1);
+    }
+    return process;
+}
+
+void Close(PROCESS_INFORMATION& process) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// Seconds from the start of the program to its end.
+double TimeToExit(const std::wstring& program, const std::wstring& arguments,
+                  const std::wstring& folder) {
+    const double start = Now();
+    PROCESS_INFORMATION process = Start(program, arguments, folder);
+    WaitForSingleObject(process.hProcess, 30000);
+    const double end = Now();
+    Close(process);
+    return end - start;
+}
+
+// The length of a control's text; another process's control must be asked by message.
+int TextLength(HWND control) {
+    return static_cast<int>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
+}
+
+// A visible top-level window of the process whose read-only one-line box holds a text.
+bool ShowsItsString(DWORD processId) {
+    struct Search {
+        DWORD processId;
+        bool found;
+    } search{processId, false};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s.processId || !IsWindowVisible(window))
+                return TRUE;
+            for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+                wchar_t className[16] = {};
+                GetClassNameW(child, className, 16);
+                if (std::wstring(className) == L"Edit" && (style & ES_READONLY) != 0 &&
+                    (style & ES_MULTILINE) == 0 && TextLength(child) > 0)
+                    s.found = true;
+            }
+            return s.found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Seconds from the start of the program to its window being visible with its string; then the
+// window is closed and its end awaited.
+double TimeToWindow(const std::wstring& program, const std::wstring& folder) {
+    const double start = Now();
+    PROCESS_INFORMATION process = Start(program, L"", folder);
+    while (!ShowsItsString(process.dwProcessId)) {
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+            std::fprintf(stderr, "%ls ended without showing its window\n", program.c_str());
+            ExitProcess(1);
+        }
+        Sleep(0);
+    }
+    const double end = Now();
+    EnumWindows(
+        [](HWND window, LPARAM processId) -> BOOL {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == static_cast<DWORD>(processId))
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            return TRUE;
+        },
+        static_cast<LPARAM>(process.dwProcessId));
+    WaitForSingleObject(process.hProcess, 30000);
+    Close(process);
+    return end - start;
+}
+
+// Runs each measure once as a warm-up, then Runs times in turn, and gives their medians.
+std::vector<double> Medians(const std::vector<std::function<double()>>& measures) {
+    std::vector<std::vector<double>> times(measures.size());
+    for (const auto& measure : measures)
+        measure();
+    for (int run = 0; run < Runs; ++run)
+        for (std::size_t i = 0; i < measures.size(); ++i)
+            times[i].push_back(measures[i]());
+    std::vector<double> medians;
+    for (const auto& t : times)
+        medians.push_back(Median(t));
+    return medians;
+}
+
+void Row(const char* measure, double milliseconds, const char* note = "") {
+    std::printf("%-52s %10.2f ms  %s\n", measure, milliseconds, note);
+}
+
+long long FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+} // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0); // each row as soon as it is measured
+    const std::wstring here = driver::TestProgramFolder();
+    const std::wstring jumbla = here + L"jumbla.exe";
+    TempFolder autoFolder, windowFolder, floorFolder;
+    CopyFileW(jumbla.c_str(), (autoFolder.Path() + L"jumbla.exe").c_str(), FALSE);
+    CopyFileW(jumbla.c_str(), (windowFolder.Path() + L"jumbla.exe").c_str(), FALSE);
+    const driver::Bytes autoCopy = driver::SettingsBytes(true, true, 8, 222, 321, true, false);
+    HANDLE file = CreateFileW((autoFolder.Path() + L"jumbla.dat").c_str(), GENERIC_WRITE, 0,
+                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, autoCopy.data(), 20, &written, nullptr);
+    CloseHandle(file);
+
+    std::printf("%-52s %13s\n", "measure (median of 21 after a warm-up)", "value");
+
+    // 1. The auto mode against the two floors.
+    const std::vector<double> autoMode = Medians({
+        [&] { return TimeToExit(autoFolder.Path() + L"jumbla.exe", L"auto", autoFolder.Path()); },
+        [&] { return TimeToExit(here + L"floor_bare.exe", L"", floorFolder.Path()); },
+        [&] { return TimeToExit(here + L"floor_design.exe", L"auto", floorFolder.Path()); },
+    });
+    Row("auto: jumbla.exe auto (generates, copies)", autoMode[0] * 1e3);
+    Row("auto: bare floor (copies a fixed string)", autoMode[1] * 1e3);
+    Row("auto: design floor (12 controls hidden, copies)", autoMode[2] * 1e3);
+    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / design floor", autoMode[0] / autoMode[2]);
+    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / bare floor", autoMode[0] / autoMode[1]);
+
+    // 2. The window, visible with its first string.
+    const std::vector<double> window = Medians({
+        [&] { return TimeToWindow(windowFolder.Path() + L"jumbla.exe", windowFolder.Path()); },
+        [&] { return TimeToWindow(here + L"floor_design.exe", floorFolder.Path()); },
+    });
+    Row("window: jumbla.exe to visible with its string", window[0] * 1e3);
+    Row("window: design floor to visible with its string", window[1] * 1e3);
+    std::printf("%-52s %10.2f\n", "ratio 2: jumbla window / design floor", window[0] / window[1]);
+
+    // 3. Generate in the running window, from the click to the output box holding the string.
+    {
+        TempFolder folder;
+        driver::Jumbla running(folder.Path(), L"");
+        if (running.WaitForWindow() == nullptr)
+            return 1;
+        const HWND edit1 = running.Control(L"Edit1");
+        const HWND button1 = running.Control(L"Button1");
+        const HWND edit2 = running.Control(L"Edit2");
+        std::vector<double> roundTrips;
+        for (int i = 0; i < 200; ++i) {
+            const double start = Now();
+            SendMessageW(running.Window(), WM_NULL, 0, 0);
+            roundTrips.push_back(Now() - start);
+        }
+        Row("message round trip to the window", Median(roundTrips) * 1e3);
+        for (const int length : {128, 100000, 1048576}) {
+            const std::wstring text = std::to_wstring(length);
+            SendMessageW(edit1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            std::vector<double> times;
+            for (int i = 0; i <= Runs; ++i) {
+                const double start = Now();
+                SendMessageW(button1, BM_CLICK, 0, 0);
+                const double end = Now();
+                if (TextLength(edit2) != length)
+                    std::printf("(the output box holds %d characters)\n", TextLength(edit2));
+                if (i > 0)
+                    times.push_back(end - start);
+            }
+            const std::string name = "generate: click to string, length " + std::to_string(length);
+            Row(name.c_str(), Median(times) * 1e3);
+        }
+        PostMessageW(running.Window(), WM_CLOSE, 0, 0);
+        running.WaitForExit();
+    }
+
+    // 5. Footprint.
+    std::printf("%-52s %10lld bytes\n", "footprint: jumbla.exe", FileSize(jumbla));
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    for (const std::wstring& dll : driver::PeFile(driver::FileBytes(jumbla)).ImportedDlls()) {
+        const std::string name = "footprint: imports " + std::string(dll.begin(), dll.end());
+        std::printf("%-52s %10lld bytes (system folder)\n", name.c_str(),
+                    FileSize(std::wstring(system) + L"\\" + dll));
+    }
+    return 0;
+}
