@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using platform::Application;
     try {
@@ -20,3 +22,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     return 0;
 }
+
+// Every error is caught above, so the runtime's verbose report of an uncaught one is never
+// needed; defining the handler here keeps that report and its name demangler out of the file.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::abort();
+}
+} // namespace __gnu_cxx

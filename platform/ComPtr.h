@@ -26,7 +26,6 @@ public:
     T* Get() const noexcept { return object_; }
     // The address to receive a new object, as COM's creating functions want it.
     T** Receive() noexcept { return &object_; }
-    void** ReceiveVoid() noexcept { return reinterpret_cast<void**>(&object_); }
 
 private:
     T* object_ = nullptr;

@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <variant>
 
 namespace platform {
@@ -184,17 +182,17 @@ private:
             return word == L"true";
         Fail(L"the property " + property + L" takes true or false");
     }
-    template <typename Enum>
+    template <typename Enum, std::size_t Count>
     Enum AsChoice(const std::wstring& property, const Value& value,
-                  const std::map<std::wstring, Enum>& choices) {
+                  const std::pair<const wchar_t*, Enum> (&choices)[Count]) {
         const std::wstring word = AsWord(property, value);
-        const auto found = choices.find(word);
-        if (found == choices.end())
-            Fail(L"the property " + property + L" cannot be " + word);
-        return found->second;
+        for (const auto& [name, choice] : choices)
+            if (word == name)
+                return choice;
+        Fail(L"the property " + property + L" cannot be " + word);
     }
     Color AsColor(const std::wstring& property, const Value& value) {
-        static const std::map<std::wstring, int> systemColors{
+        static const std::pair<const wchar_t*, int> systemColors[] = {
             {L"clBtnFace", COLOR_BTNFACE},
             {L"clWindow", COLOR_WINDOW},
             {L"clWindowText", COLOR_WINDOWTEXT},
@@ -202,8 +200,9 @@ private:
             {L"clHighlightText", COLOR_HIGHLIGHTTEXT},
             {L"clBtnText", COLOR_BTNTEXT}};
         const std::wstring word = AsWord(property, value);
-        if (const auto found = systemColors.find(word); found != systemColors.end())
-            return Color{true, found->second};
+        for (const auto& [name, index] : systemColors)
+            if (word == name)
+                return Color{true, index};
         // #RRGGBB
         if (word.size() == 7 && word.front() == L'#' &&
             word.find_first_not_of(L"0123456789ABCDEFabcdef", 1) == std::wstring::npos) {
@@ -229,30 +228,44 @@ private:
     void SetFormProperty(FormDefinition& form, const std::wstring& property, const Value& value) {
         if (SetFontProperty(form.Font, property, value))
             return;
-        const std::map<std::wstring, std::function<void()>> setters{
-            {L"Caption", [&] { form.Caption = AsText(property, value); }},
-            {L"BorderStyle",
-             [&] {
-                 form.Sizeable =
-                     AsChoice<bool>(property, value, {{L"bsSingle", false}, {L"bsSizeable", true}});
+        using P = Parser;
+        using F = FormDefinition;
+        using N = std::wstring;
+        using V = Value;
+        static const Property<F> properties[] = {
+            {L"Caption", 0, [](P& p, F& f, const N& n, const V& v) { f.Caption = p.AsText(n, v); }},
+            {L"BorderStyle", 0,
+             [](P& p, F& f, const N& n, const V& v) {
+                 static const std::pair<const wchar_t*, bool> styles[] = {{L"bsSingle", false},
+                                                                          {L"bsSizeable", true}};
+                 f.Sizeable = p.AsChoice(n, v, styles);
              }},
-            {L"BorderIcons", [&] { BorderIcons(form, property, value); }},
-            {L"BorderWidth", [&] { form.BorderWidth = AsNumber(property, value); }},
-            {L"AutoSize", [&] { form.AutoSize = AsBoolean(property, value); }},
-            {L"ClientWidth", [&] { form.ClientWidth = AsNumber(property, value); }},
-            {L"ClientHeight", [&] { form.ClientHeight = AsNumber(property, value); }},
-            {L"Left", [&] { form.Left = AsNumber(property, value); }},
-            {L"Top", [&] { form.Top = AsNumber(property, value); }},
-            {L"Color", [&] { form.BackColor = AsColor(property, value); }},
-            {L"PixelsPerInch", [&] { form.PixelsPerInch = AsNumber(property, value); }},
-            {L"TextHeight", [&] { form.TextHeight = AsNumber(property, value); }},
-            {L"OnCreate", [&] { form.OnCreate = AsWord(property, value); }},
-            {L"OnCloseQuery", [&] { form.OnCloseQuery = AsWord(property, value); }},
+            {L"BorderIcons", 0, [](P& p, F& f, const N& n, const V& v) { p.BorderIcons(f, n, v); }},
+            {L"BorderWidth", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.BorderWidth = p.AsNumber(n, v); }},
+            {L"AutoSize", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.AutoSize = p.AsBoolean(n, v); }},
+            {L"ClientWidth", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.ClientWidth = p.AsNumber(n, v); }},
+            {L"ClientHeight", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.ClientHeight = p.AsNumber(n, v); }},
+            {L"Left", 0, [](P& p, F& f, const N& n, const V& v) { f.Left = p.AsNumber(n, v); }},
+            {L"Top", 0, [](P& p, F& f, const N& n, const V& v) { f.Top = p.AsNumber(n, v); }},
+            {L"Color", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.BackColor = p.AsColor(n, v); }},
+            {L"PixelsPerInch", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.PixelsPerInch = p.AsNumber(n, v); }},
+            {L"TextHeight", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.TextHeight = p.AsNumber(n, v); }},
+            {L"OnCreate", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.OnCreate = p.AsWord(n, v); }},
+            {L"OnCloseQuery", 0,
+             [](P& p, F& f, const N& n, const V& v) { f.OnCloseQuery = p.AsWord(n, v); }},
         };
-        const auto setter = setters.find(property);
-        if (setter == setters.end())
+        const Property<F>* found = Find(properties, property);
+        if (found == nullptr)
             Fail(L"the form has no property " + property);
-        setter->second();
+        found->Set(*this, form, property, value);
     }
 
     void BorderIcons(FormDefinition& form, const std::wstring& property, const Value& value) {
@@ -274,15 +287,16 @@ private:
     }
 
     ControlDefinition Control(std::wstring_view header) {
-        static const std::map<std::wstring, ControlKind> kinds{
+        static const std::pair<const wchar_t*, ControlKind> kinds[] = {
             {L"TCheckBox", ControlKind::CheckBox}, {L"TEdit", ControlKind::Edit},
             {L"TUpDown", ControlKind::UpDown},     {L"TButton", ControlKind::Button},
             {L"TMemo", ControlKind::Memo},         {L"TLabel", ControlKind::Label},
             {L"TImage", ControlKind::Image}};
         ControlDefinition control;
         const auto [name, type] = ObjectHeader(header);
-        const auto kind = kinds.find(type);
-        if (kind == kinds.end())
+        const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                       [&](const auto& k) { return type == k.first; });
+        if (kind == std::end(kinds))
             Fail(L"there is no control kind " + type);
         control.Name = name;
         control.Kind = kind->second;
@@ -296,80 +310,104 @@ private:
         return control;
     }
 
+    static constexpr unsigned Bit(ControlKind kind) { return 1u << static_cast<unsigned>(kind); }
+
     void SetControlProperty(ControlDefinition& control, const std::wstring& property,
                             const Value& value, const std::wstring& type) {
         using K = ControlKind;
-        const K kind = control.Kind;
-        const auto is = [kind](const std::vector<K>& kinds) {
-            return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-        };
-        if (is(std::vector<K>{K::CheckBox, K::Edit, K::Button, K::Memo, K::Label}) &&
-            property.starts_with(L"Font.")) {
+        constexpr unsigned texts =
+            Bit(K::CheckBox) | Bit(K::Edit) | Bit(K::Button) | Bit(K::Memo) | Bit(K::Label);
+        constexpr unsigned focusable =
+            Bit(K::CheckBox) | Bit(K::Edit) | Bit(K::UpDown) | Bit(K::Button) | Bit(K::Memo);
+        if ((texts & Bit(control.Kind)) != 0 && property.starts_with(L"Font.")) {
             if (!control.Font)
                 control.Font = FontDefinition{};
             if (SetFontProperty(*control.Font, property, value))
                 return;
         }
-        struct Setter {
-            std::vector<K> kinds; // empty: every kind has it
-            std::function<void()> set;
+        using P = Parser;
+        using C = ControlDefinition;
+        using N = std::wstring;
+        using V = Value;
+        static const Property<C> properties[] = {
+            {L"Left", 0, [](P& p, C& c, const N& n, const V& v) { c.Left = p.AsNumber(n, v); }},
+            {L"Top", 0, [](P& p, C& c, const N& n, const V& v) { c.Top = p.AsNumber(n, v); }},
+            {L"Width", 0, [](P& p, C& c, const N& n, const V& v) { c.Width = p.AsNumber(n, v); }},
+            {L"Height", 0, [](P& p, C& c, const N& n, const V& v) { c.Height = p.AsNumber(n, v); }},
+            {L"Caption", Bit(K::CheckBox) | Bit(K::Button) | Bit(K::Label),
+             [](P& p, C& c, const N& n, const V& v) { c.Text = p.AsText(n, v); }},
+            {L"Text", Bit(K::Edit),
+             [](P& p, C& c, const N& n, const V& v) { c.Text = p.AsText(n, v); }},
+            {L"Lines", Bit(K::Memo),
+             [](P& p, C& c, const N&, const V& v) {
+                 const auto* lines = std::get_if<std::vector<std::wstring>>(&v);
+                 if (lines == nullptr)
+                     p.Fail(L"the property Lines takes a list of texts in ( )");
+                 c.Lines = *lines;
+             }},
+            {L"TabOrder", focusable,
+             [](P& p, C& c, const N& n, const V& v) { c.TabOrder = p.AsNumber(n, v); }},
+            {L"TabStop", focusable,
+             [](P& p, C& c, const N& n, const V& v) { c.TabStop = p.AsBoolean(n, v); }},
+            {L"Checked", Bit(K::CheckBox),
+             [](P& p, C& c, const N& n, const V& v) { c.Checked = p.AsBoolean(n, v); }},
+            {L"ReadOnly", Bit(K::Edit) | Bit(K::Memo),
+             [](P& p, C& c, const N& n, const V& v) { c.ReadOnly = p.AsBoolean(n, v); }},
+            {L"Default", Bit(K::Button),
+             [](P& p, C& c, const N& n, const V& v) { c.Default = p.AsBoolean(n, v); }},
+            {L"Color", Bit(K::Edit) | Bit(K::Memo),
+             [](P& p, C& c, const N& n, const V& v) { c.BackColor = p.AsColor(n, v); }},
+            {L"Associate", Bit(K::UpDown),
+             [](P& p, C& c, const N& n, const V& v) { c.Associate = p.AsWord(n, v); }},
+            {L"Min", Bit(K::UpDown),
+             [](P& p, C& c, const N& n, const V& v) { c.Min = p.AsNumber(n, v); }},
+            {L"Max", Bit(K::UpDown),
+             [](P& p, C& c, const N& n, const V& v) { c.Max = p.AsNumber(n, v); }},
+            {L"Position", Bit(K::UpDown),
+             [](P& p, C& c, const N& n, const V& v) { c.Position = p.AsNumber(n, v); }},
+            {L"Increment", Bit(K::UpDown),
+             [](P& p, C& c, const N& n, const V& v) { c.Increment = p.AsNumber(n, v); }},
+            {L"Picture", Bit(K::Image),
+             [](P& p, C& c, const N& n, const V& v) { c.Picture = p.AsWord(n, v); }},
+            {L"Center", Bit(K::Image),
+             [](P& p, C& c, const N& n, const V& v) { c.Center = p.AsBoolean(n, v); }},
+            {L"Stretch", Bit(K::Image),
+             [](P& p, C& c, const N& n, const V& v) { c.Stretch = p.AsBoolean(n, v); }},
+            {L"Cursor", 0,
+             [](P& p, C& c, const N& n, const V& v) {
+                 static const std::pair<const wchar_t*, CursorKind> cursors[] = {
+                     {L"crDefault", CursorKind::Default}, {L"crHandPoint", CursorKind::HandPoint}};
+                 c.Cursor = p.AsChoice(n, v, cursors);
+             }},
+            {L"ScrollBars", Bit(K::Memo),
+             [](P& p, C& c, const N& n, const V& v) {
+                 static const std::pair<const wchar_t*, ScrollBarKind> bars[] = {
+                     {L"ssNone", ScrollBarKind::None}, {L"ssVertical", ScrollBarKind::Vertical}};
+                 c.ScrollBars = p.AsChoice(n, v, bars);
+             }},
+            {L"OnClick", Bit(K::Button) | Bit(K::Image),
+             [](P& p, C& c, const N& n, const V& v) { c.OnClick = p.AsWord(n, v); }},
         };
-        const std::map<std::wstring, Setter> setters{
-            {L"Left", {{}, [&] { control.Left = AsNumber(property, value); }}},
-            {L"Top", {{}, [&] { control.Top = AsNumber(property, value); }}},
-            {L"Width", {{}, [&] { control.Width = AsNumber(property, value); }}},
-            {L"Height", {{}, [&] { control.Height = AsNumber(property, value); }}},
-            {L"Caption",
-             {{K::CheckBox, K::Button, K::Label}, [&] { control.Text = AsText(property, value); }}},
-            {L"Text", {{K::Edit}, [&] { control.Text = AsText(property, value); }}},
-            {L"Lines",
-             {{K::Memo},
-              [&] {
-                  const auto* lines = std::get_if<std::vector<std::wstring>>(&value);
-                  if (lines == nullptr)
-                      Fail(L"the property Lines takes a list of texts in ( )");
-                  control.Lines = *lines;
-              }}},
-            {L"TabOrder",
-             {{K::CheckBox, K::Edit, K::UpDown, K::Button, K::Memo},
-              [&] { control.TabOrder = AsNumber(property, value); }}},
-            {L"TabStop",
-             {{K::CheckBox, K::Edit, K::UpDown, K::Button, K::Memo},
-              [&] { control.TabStop = AsBoolean(property, value); }}},
-            {L"Checked", {{K::CheckBox}, [&] { control.Checked = AsBoolean(property, value); }}},
-            {L"ReadOnly",
-             {{K::Edit, K::Memo}, [&] { control.ReadOnly = AsBoolean(property, value); }}},
-            {L"Default", {{K::Button}, [&] { control.Default = AsBoolean(property, value); }}},
-            {L"Color", {{K::Edit, K::Memo}, [&] { control.BackColor = AsColor(property, value); }}},
-            {L"Associate", {{K::UpDown}, [&] { control.Associate = AsWord(property, value); }}},
-            {L"Min", {{K::UpDown}, [&] { control.Min = AsNumber(property, value); }}},
-            {L"Max", {{K::UpDown}, [&] { control.Max = AsNumber(property, value); }}},
-            {L"Position", {{K::UpDown}, [&] { control.Position = AsNumber(property, value); }}},
-            {L"Increment", {{K::UpDown}, [&] { control.Increment = AsNumber(property, value); }}},
-            {L"Picture", {{K::Image}, [&] { control.Picture = AsWord(property, value); }}},
-            {L"Center", {{K::Image}, [&] { control.Center = AsBoolean(property, value); }}},
-            {L"Stretch", {{K::Image}, [&] { control.Stretch = AsBoolean(property, value); }}},
-            {L"Cursor",
-             {{},
-              [&] {
-                  control.Cursor = AsChoice<CursorKind>(property, value,
-                                                        {{L"crDefault", CursorKind::Default},
-                                                         {L"crHandPoint", CursorKind::HandPoint}});
-              }}},
-            {L"ScrollBars",
-             {{K::Memo},
-              [&] {
-                  control.ScrollBars = AsChoice<ScrollBarKind>(
-                      property, value,
-                      {{L"ssNone", ScrollBarKind::None}, {L"ssVertical", ScrollBarKind::Vertical}});
-              }}},
-            {L"OnClick",
-             {{K::Button, K::Image}, [&] { control.OnClick = AsWord(property, value); }}},
-        };
-        const auto setter = setters.find(property);
-        if (setter == setters.end() || (!setter->second.kinds.empty() && !is(setter->second.kinds)))
+        const Property<C>* found = Find(properties, property);
+        if (found == nullptr || (found->Kinds != 0 && (found->Kinds & Bit(control.Kind)) == 0))
             Fail(type + L" has no property " + property);
-        setter->second.set();
+        found->Set(*this, control, property, value);
+    }
+
+    // One settable property: its name, the kinds of control that have it (as bits; 0 for every
+    // kind), and how its value is set.
+    template <typename Target> struct Property {
+        const wchar_t* Name;
+        unsigned Kinds;
+        void (*Set)(Parser&, Target&, const std::wstring&, const Value&);
+    };
+    template <typename Target, std::size_t Count>
+    static const Property<Target>* Find(const Property<Target> (&properties)[Count],
+                                        const std::wstring& name) {
+        for (const Property<Target>& property : properties)
+            if (name == property.Name)
+                return &property;
+        return nullptr;
     }
 
     std::wstring_view text_;

@@ -2,6 +2,7 @@
 
 #include "platform/ComPtr.h"
 #include "platform/Exception.h"
+#include "platform/Module.h"
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -18,20 +19,26 @@ void Check(HRESULT result) {
                         std::to_wstring(static_cast<unsigned long>(result)) + L")");
 }
 
-// The imaging component is a COM server: the thread joins an apartment on first use and stays.
-void EnsureComApartment() {
-    static const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+// The imaging component is a COM server. COM is loaded only when a picture is first drawn, so a
+// start that shows no window never pays for it; the thread then joins an apartment and stays.
+HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
+    static const UniqueModule ole32 = LoadSystemLibrary(L"ole32.dll");
+    using InitializeFunction = HRESULT WINAPI(LPVOID, DWORD);
+    using CreateFunction = HRESULT WINAPI(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+    static const HRESULT joined = GetProcedure<InitializeFunction>(ole32, "CoInitializeEx")(
+        nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(joined) && joined != RPC_E_CHANGED_MODE)
-        Check(joined);
+        return joined;
+    static CreateFunction* const create = GetProcedure<CreateFunction>(ole32, "CoCreateInstance");
+    return create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                  reinterpret_cast<void**>(factory));
 }
 
 } // namespace
 
 Picture DecodePng(std::span<const unsigned char> png, COLORREF background) {
-    EnsureComApartment();
     ComPtr<IWICImagingFactory> factory;
-    Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                           IID_IWICImagingFactory, factory.ReceiveVoid()));
+    Check(CreateImagingFactory(factory.Receive()));
     ComPtr<IWICStream> stream;
     Check(factory->CreateStream(stream.Receive()));
     Check(stream->InitializeFromMemory(const_cast<BYTE*>(png.data()),

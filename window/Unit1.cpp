@@ -4,11 +4,10 @@
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/ModulePath.h"
+#include "platform/Shell.h"
 #include "platform/StrToInt.h"
 #include "settings/Settings.h"
 #include "window/WebAddress.h"
-
-#include <shellapi.h>
 
 TForm1* Form1 = nullptr;
 
@@ -60,8 +59,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 }
 
 void TForm1::Image1Click(TObject* /*Sender*/) {
-    // The shell reports its own failures; the program has nothing to add.
-    ShellExecuteW(Handle(), L"open", WebAddress, nullptr, nullptr, SW_SHOW);
+    platform::ShellOpen(Handle(), WebAddress);
 }
 
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {

@@ -1,0 +1,15 @@
+#include "platform/Shell.h"
+
+#include "platform/Module.h"
+
+namespace platform {
+
+void ShellOpen(HWND owner, const wchar_t* target) {
+    // The shell is large; it is loaded the first time it is needed, not at every start.
+    static const UniqueModule shell32 = LoadSystemLibrary(L"shell32.dll");
+    using ExecuteFunction = HINSTANCE WINAPI(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    static ExecuteFunction* const execute = GetProcedure<ExecuteFunction>(shell32, "ShellExecuteW");
+    execute(owner, L"open", target, nullptr, nullptr, SW_SHOW);
+}
+
+} // namespace platform
