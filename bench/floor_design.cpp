@@ -1,6 +1,8 @@
 // The floor of this design: the same twelve standard controls with the same fonts in a window of
 // the same size, comctl32 loaded from the system folder, and a fixed string. With "auto" the
-// window stays hidden, the string is copied and the program ends; otherwise the window shows.
+// window stays hidden, the string is copied and the program ends; with "auto random" it also
+// loads the system's random number generator from the system folder and draws from it first, as
+// every generation must. Otherwise the window shows.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -91,8 +93,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
                                        instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(i == 5 ? outputFont : font),
                      FALSE);
+        if (i == 5) // the output box takes strings of any length the program makes
+            SendMessageW(control, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     }
-    if (std::wcscmp(commandLine, L"auto") == 0) {
+    if (std::wcscmp(commandLine, L"auto random") == 0) {
+        HMODULE bcrypt = LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        using GenRandom = LONG WINAPI(void*, PUCHAR, ULONG, ULONG);
+        unsigned char bytes[512];
+        if (bcrypt != nullptr)
+            reinterpret_cast<GenRandom*>(reinterpret_cast<void*>(
+                GetProcAddress(bcrypt, "BCryptGenRandom")))(nullptr, bytes, sizeof bytes, 2);
+    }
+    if (std::wcsncmp(commandLine, L"auto", 4) == 0) {
         Copy(window);
         DestroyWindow(window);
         return 0;

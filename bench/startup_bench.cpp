@@ -168,11 +168,15 @@ int main() {
         [&] { return TimeToExit(autoFolder.Path() + L"jumbla.exe", L"auto", autoFolder.Path()); },
         [&] { return TimeToExit(here + L"floor_bare.exe", L"", floorFolder.Path()); },
         [&] { return TimeToExit(here + L"floor_design.exe", L"auto", floorFolder.Path()); },
+        [&] { return TimeToExit(here + L"floor_design.exe", L"auto random", floorFolder.Path()); },
     });
     Row("auto: jumbla.exe auto (generates, copies)", autoMode[0] * 1e3);
     Row("auto: bare floor (copies a fixed string)", autoMode[1] * 1e3);
     Row("auto: design floor (12 controls hidden, copies)", autoMode[2] * 1e3);
+    Row("auto: design floor with the system generator loaded", autoMode[3] * 1e3);
     std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / design floor", autoMode[0] / autoMode[2]);
+    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / floor with the generator",
+                autoMode[0] / autoMode[3]);
     std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / bare floor", autoMode[0] / autoMode[1]);
 
     // 2. The window, visible with its first string.
@@ -218,6 +222,39 @@ int main() {
         }
         PostMessageW(running.Window(), WM_CLOSE, 0, 0);
         running.WaitForExit();
+    }
+
+    // The platform's own share of Generate: a standard read-only box of the same size and font,
+    // in this process, taking a text of each length (no generation at all).
+    {
+        HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                     200, nullptr, nullptr, nullptr, nullptr);
+        HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                   WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_READONLY, 0, 0, 218,
+                                   31, frame, nullptr, nullptr, nullptr);
+        HFONT arial = CreateFontW(-20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0,
+                                  0, 0, 0, L"Arial");
+        SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(arial), FALSE);
+        SendMessageW(box, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        const wchar_t characters[] =
+            L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        for (const int length : {128, 100000, 1048576}) {
+            std::wstring text(static_cast<std::size_t>(length), L' ');
+            for (std::size_t i = 0; i < text.size(); ++i)
+                text[i] = characters[(i * 7919) % 62];
+            std::vector<double> times;
+            for (int i = 0; i <= 5; ++i) {
+                const double start = Now();
+                SetWindowTextW(box, text.c_str());
+                if (i > 0)
+                    times.push_back(Now() - start);
+            }
+            const std::string name =
+                "floor: text into a standard box, length " + std::to_string(length);
+            Row(name.c_str(), Median(times) * 1e3);
+        }
+        DestroyWindow(frame);
+        DeleteObject(arial);
     }
 
     // 5. Footprint.
