@@ -1,4 +1,5 @@
 // The built jumbla.exe read as a file: what it imports, and the resources it carries.
+#include "tests/driver/Driver.h"
 #include "tests/driver/PeFile.h"
 
 #include <windows.h>
@@ -24,20 +25,7 @@ using driver::PeFile;
 
 // jumbla.exe sits in the same folder as this test program.
 std::wstring ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            throw std::runtime_error("GetModuleFileNameW failed");
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    path.resize(path.find_last_of(L"\\/") + 1);
-    return path + L"jumbla.exe";
+    return driver::TestProgramFolder() + L"jumbla.exe";
 }
 
 std::wstring Lower(std::wstring text) {

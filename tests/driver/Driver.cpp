@@ -1,5 +1,7 @@
 #include "tests/driver/Driver.h"
 
+#include "platform/ModulePath.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -67,10 +69,8 @@ std::optional<Box> ReadAndCloseBox(HWND box) {
 } // namespace
 
 std::wstring TestProgramFolder() {
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+    const std::wstring path = platform::ProgramFilePath();
+    return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
 Jumbla::Jumbla(const std::wstring& folder, const std::wstring& arguments,
