@@ -84,8 +84,9 @@ void TUpDown::Associate(const TControl& buddy) const {
     SendMessageW(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy.Handle()), 0);
     SetPosition(definition_.Position);
     // Some spin controls pick a width of their own; the definition's size holds.
-    SetWindowPos(handle_, nullptr, 0, 0, definition_.Width, definition_.Height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (SetWindowPos(handle_, nullptr, 0, 0, definition_.Width, definition_.Height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) == FALSE)
+        RaiseLastError(L"Cannot size the spin arrows");
 }
 
 int TUpDown::Position() const {
@@ -143,9 +144,9 @@ void TLabel::Created() {
     const bool measured = GetTextExtentPoint32W(dc, definition_.Text.c_str(),
                                                 static_cast<int>(definition_.Text.size()), &size);
     ReleaseDC(handle_, dc);
-    if (measured)
-        SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (measured && SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy,
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) == FALSE)
+        RaiseLastError(L"Cannot size a label");
 }
 
 // Pictures
@@ -155,6 +156,7 @@ TControl::WindowKind TImage::Kind() const {
 }
 
 void TImage::Draw(const DRAWITEMSTRUCT& item, HBRUSH background, COLORREF backgroundColor) {
+    // Drawing failures are left alone: the next paint draws the picture again.
     FillRect(item.hDC, &item.rcItem, background);
     if (!picture_)
         picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), backgroundColor);

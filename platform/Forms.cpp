@@ -79,6 +79,13 @@ void ScaleToScreen(FormDefinition& form) {
     }
 }
 
+// Moves a window, keeping its size and place in the z-order; raises when the system refuses.
+void MoveWindowTo(HWND window, int left, int top) {
+    if (SetWindowPos(window, nullptr, left, top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) == FALSE)
+        RaiseLastError(L"Cannot move the window");
+}
+
 class WindowDc {
 public:
     explicit WindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
@@ -303,7 +310,8 @@ RECT TForm::Frame() const {
             return frame;
         }
     }
-    GetWindowRect(handle_, &frame);
+    if (GetWindowRect(handle_, &frame) == FALSE)
+        RaiseLastError(L"Cannot read the window's place");
     return frame;
 }
 
@@ -327,15 +335,15 @@ void TForm::MoveOntoScreen() const {
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const int left = std::max(work.left, std::min(frame.left, work.right - width));
     const int top = std::max(work.top, std::min(frame.top, work.bottom - height));
-    SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindowTo(handle_, left, top);
 }
 
 void TForm::SetLeft(int left) const {
-    SetWindowPos(handle_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindowTo(handle_, left, Top());
 }
 
 void TForm::SetTop(int top) const {
-    SetWindowPos(handle_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindowTo(handle_, Left(), top);
 }
 
 bool TForm::CloseQuery() {
@@ -472,6 +480,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TForm::PaintInnerBorder() const {
     if (borderWidth_ <= 0)
         return;
+    // Painting failures are left alone: the next paint draws the border again.
     RECT window{}, client{};
     GetWindowRect(handle_, &window);
     GetClientRect(handle_, &client);
