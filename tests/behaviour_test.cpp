@@ -92,7 +92,7 @@ TEST_F(Program, GenerateCopyAndAutoCopy) {
     ASSERT_TRUE(Checked(C(L"CheckBox3")));
     const std::wstring copied = Output();
     jumbla->PressKey(C(L"CheckBox1"), VK_RETURN);
-    EXPECT_NE(Output(), copied);
+    EXPECT_TRUE(driver::WaitUntil([&] { return Output() != copied; }));
     EXPECT_EQ(ClipboardText(), Output());
 
     // Both kinds off: Generate empties the box, and the copy leaves nothing to paste.

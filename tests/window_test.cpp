@@ -169,6 +169,7 @@ TEST_F(MainWindow, KeyboardAndSpinArrowsAreWired) {
                              Step{L"1", VK_DOWN, L"1"}, Step{L"128", VK_UP, L"128"}}) {
         SendMessageW(c[3], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(step.typed));
         jumbla->PressKey(c[3], step.key);
+        driver::WaitUntil([&] { return jumbla->Text(c[3]) == step.shown; });
         EXPECT_EQ(jumbla->Text(c[3]), step.shown) << step.typed;
     }
     // A typed 500 stands; stepping from it leaves it or brings it into range, never past it.

@@ -219,6 +219,16 @@ Bytes Jumbla::SettingsFile() const {
     return bytes;
 }
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 Bytes SettingsBytes(bool numbers, bool symbols, std::int32_t length, std::int32_t top,
                     std::int32_t left, bool autoCopy, bool exclude) {
     Bytes bytes(20, 0);

@@ -69,6 +69,9 @@ private:
     HWND window_ = nullptr;
 };
 
+// Polls until the condition holds or the time is up; tells whether it held.
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000);
+
 // The settings file's 20 bytes for the given values, gaps zero.
 Bytes SettingsBytes(bool numbers, bool symbols, std::int32_t length, std::int32_t top,
                     std::int32_t left, bool autoCopy, bool exclude);
