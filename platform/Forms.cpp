@@ -144,13 +144,6 @@ void TForm::CreateWindowFrom(const FormDefinition& definition) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = backBrush_.Get();
     windowClass.lpszClassName = definition.ClassName.c_str();
-    // Shared icons belong to the system's icon cache and are never destroyed by the program.
-    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXICON),
-                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         RaiseLastError(L"Cannot register the form's window class");
 
@@ -289,6 +282,16 @@ void TForm::BindHandlers(const Published& published, const FormDefinition& defin
 }
 
 void TForm::Show() const {
+    // The icons are loaded only for a window that is shown. Shared icons belong to the system's
+    // icon cache and are never destroyed by the program; a missing one leaves the default icon.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto icon = [&](int width, int height) {
+        return reinterpret_cast<LPARAM>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                   GetSystemMetrics(width),
+                                                   GetSystemMetrics(height), LR_SHARED));
+    };
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, icon(SM_CXICON, SM_CYICON));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON, SM_CYSMICON));
     ShowWindow(handle_, SW_SHOWDEFAULT);
     UpdateWindow(handle_); // a failed first paint is repaired by the next one
 }
