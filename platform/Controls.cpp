@@ -155,11 +155,26 @@ TControl::WindowKind TImage::Kind() const {
     return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
 }
 
-void TImage::Draw(const DRAWITEMSTRUCT& item, HBRUSH background, COLORREF backgroundColor) {
+void TImage::LoadPicture(COLORREF backgroundColor) {
+    if (picture_)
+        return;
+    picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), backgroundColor);
+    InvalidateRect(handle_, nullptr, FALSE); // a failed redraw request leaves the next paint
+}
+
+void TImage::Draw(const DRAWITEMSTRUCT& item, HBRUSH background) {
     // Drawing failures are left alone: the next paint draws the picture again.
     FillRect(item.hDC, &item.rcItem, background);
-    if (!picture_)
-        picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), backgroundColor);
+    if (!picture_) {
+        // The first paint shows the window at once; the picture follows as soon as the message
+        // loop is free, because loading the system's imaging component takes a while.
+        if (!decodeRequested_) {
+            decodeRequested_ = true;
+            PostMessageW(GetParent(handle_), DecodePictureMessage, 0,
+                         reinterpret_cast<LPARAM>(handle_));
+        }
+        return;
+    }
     const UniqueMemoryDc source(CreateCompatibleDC(item.hDC));
     if (!source)
         return; // nothing to draw with; the next paint tries again

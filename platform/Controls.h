@@ -116,18 +116,24 @@ protected:
 };
 
 // A picture, drawn by the form: centred in the control, not stretched, over the form's colour.
-// The picture is decoded the first time it is drawn, so a form that is never shown never pays.
+// The picture is decoded only once the control is first painted, so a form that is never shown
+// never pays for it.
 class TImage : public TControl {
 public:
     using TControl::TControl;
 
+    // Posted to the form by the first paint: decode the picture, then paint it.
+    static constexpr UINT DecodePictureMessage = WM_APP + 1;
+
 protected:
     friend class TForm;
     WindowKind Kind() const override;
-    void Draw(const DRAWITEMSTRUCT& item, HBRUSH background, COLORREF backgroundColor);
+    void Draw(const DRAWITEMSTRUCT& item, HBRUSH background);
+    void LoadPicture(COLORREF backgroundColor);
 
 private:
     std::optional<Picture> picture_;
+    bool decodeRequested_ = false;
 };
 
 } // namespace platform

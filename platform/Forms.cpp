@@ -435,11 +435,15 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (auto* image = dynamic_cast<TImage*>(ControlOf(item.hwndItem))) {
-            image->Draw(item, backBrush_.Get(), backColor_);
+            image->Draw(item, backBrush_.Get());
             return TRUE;
         }
         return FALSE;
     }
+    case TImage::DecodePictureMessage:
+        if (auto* image = dynamic_cast<TImage*>(ControlOf(reinterpret_cast<HWND>(lParam))))
+            image->LoadPicture(backColor_);
+        return 0;
     case WM_SETCURSOR: {
         const TControl* control = ControlOf(reinterpret_cast<HWND>(wParam));
         if (control != nullptr && control->Definition().Cursor == CursorKind::HandPoint &&
