@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, only those still missing.
+# Installs the Debian packages that building and testing need, only those still missing, with
+# what they recommend (Wine relies on several recommended libraries, fonts among them).
 # Usage: install-deps.sh [extra package ...]
 set -euo pipefail
 
@@ -20,4 +21,4 @@ fi
 echo "Installing ${missing[*]} ..."
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+apt-get install -y -qq "${missing[@]}" >/dev/null
