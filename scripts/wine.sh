@@ -62,12 +62,20 @@ make_prefix() {
     # The density is read when the prefix's wineserver starts: end it so the next start sees it.
     "${as_user[@]}" "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true
     "${as_user[@]}" "${wine_env[@]}" wineserver -w >/dev/null 2>&1 || true
-    "${as_user[@]}" touch "$prefix/.jumbla-ready"
+    "${as_user[@]}" touch "$ready"
 }
 
 exec 9>"$winehome/.lock-${JUMBLA_DPI:-default}"
 flock 9
-[ -e "$prefix/.jumbla-ready" ] || make_prefix
+# A prefix made by another version of this script is made again.
+ready=$prefix/.jumbla-ready-$(sha1sum "${BASH_SOURCE[0]}" | cut -c1-12)
+if [ ! -e "$ready" ]; then
+    if [ -d "$prefix" ]; then
+        "${as_user[@]}" "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$prefix"
+    fi
+    make_prefix
+fi
 flock -u 9
 
 status=0
