@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "platform/FormScaling.h"
 #include "platform/Resource.h"
 
 #include <algorithm>
@@ -15,15 +16,6 @@ constexpr int FirstControlId = 100; // above the dialog manager's IDOK and IDCAN
 COLORREF ColorOf(const Color& color) {
     return color.IsSystem ? GetSysColor(color.SystemIndex)
                           : RGB(color.Red, color.Green, color.Blue);
-}
-
-UniqueFont MakeFont(const FontDefinition& font) {
-    UniqueFont made(CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str()));
-    if (!made)
-        RaiseLastError((L"Cannot make the font " + font.Name).c_str());
-    return made;
 }
 
 std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition) {
@@ -44,39 +36,6 @@ std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition) {
         return std::make_unique<TImage>(definition);
     }
     throw Exception(L"Unknown kind of control " + definition.Name);
-}
-
-// Adapts a form designed at one screen density to this screen: the font follows the density,
-// and only if the text then measures another height do all places and sizes follow that ratio.
-void ScaleToScreen(FormDefinition& form) {
-    const ScreenDc screen(GetDC(nullptr));
-    if (!screen)
-        RaiseLastError(L"Cannot read the screen's density");
-    const int density = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-    if (density != form.PixelsPerInch)
-        form.Font.Height = MulDiv(form.Font.Height, density, form.PixelsPerInch);
-
-    const UniqueFont font = MakeFont(form.Font);
-    SIZE zero{};
-    {
-        const SelectedObject selected(screen.Get(), font.Get());
-        if (GetTextExtentPoint32W(screen.Get(), L"0", 1, &zero) == FALSE)
-            RaiseLastError(L"Cannot measure the form's font");
-    }
-    const int measured = zero.cy;
-    if (measured == form.TextHeight)
-        return;
-    const auto scale = [&](int& value) { value = MulDiv(value, measured, form.TextHeight); };
-    scale(form.ClientWidth);
-    scale(form.ClientHeight);
-    for (ControlDefinition& control : form.Controls) {
-        scale(control.Left);
-        scale(control.Top);
-        scale(control.Width);
-        scale(control.Height);
-        if (control.Font)
-            scale(control.Font->Height);
-    }
 }
 
 // Moves a window, keeping its size and place in the z-order; raises when the system refuses.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/FormDefinition.h"
+#include "platform/Gdi.h"
+
+namespace platform {
+
+// The font a definition describes; raises when the system cannot make it.
+UniqueFont MakeFont(const FontDefinition& font);
+
+// Adapts a form designed at one screen density to this screen: the font follows the density,
+// and only if the text "0" then measures another height than the design's do all places and
+// sizes (and the controls' own fonts) follow that ratio.
+void ScaleToScreen(FormDefinition& form);
+
+} // namespace platform
