@@ -26,7 +26,6 @@ void TApplication::Run() {
             DispatchMessageW(&message);
         }
     }
-    otherForms_.clear();
     mainForm_.reset();
 }
 

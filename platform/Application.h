@@ -17,16 +17,12 @@ public:
     // Prepares the standard controls that forms use.
     void Initialize();
 
-    // Creates a form from its definition; the first one created is the main form.
+    // Creates the main form from its definition; the application owns it until Run ends.
     template <typename Form> void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
-        TForm* const created = form.get();
-        if (!mainForm_)
-            mainForm_ = std::move(form);
-        else
-            otherForms_.push_back(std::move(form));
-        created->Create();
+        mainForm_ = std::move(form);
+        reference->Create();
     }
 
     // Shows the main form and dispatches messages until it has closed, unless the application
@@ -47,7 +43,6 @@ public:
 
 private:
     std::unique_ptr<TForm> mainForm_;
-    std::vector<std::unique_ptr<TForm>> otherForms_;
     bool terminated_ = false;
 };
 

@@ -89,10 +89,6 @@ void TUpDown::Associate(const TControl& buddy) const {
         RaiseLastError(L"Cannot size the spin arrows");
 }
 
-int TUpDown::Position() const {
-    return static_cast<int>(SendMessageW(handle_, UDM_GETPOS32, 0, 0));
-}
-
 void TUpDown::SetPosition(int position) const {
     SendMessageW(handle_, UDM_SETPOS32, 0, position);
 }

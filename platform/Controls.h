@@ -77,7 +77,6 @@ protected:
 class TUpDown : public TControl {
 public:
     using TControl::TControl;
-    int Position() const;
     void SetPosition(int position) const;
 
 protected:
