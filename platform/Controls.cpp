@@ -131,15 +131,17 @@ TControl::WindowKind TLabel::Kind() const {
 void TLabel::Created() {
     SetText(definition_.Text);
     // A label is as large as its text in its font, whatever the definition's size.
-    const HDC dc = GetDC(handle_);
-    if (dc == nullptr)
-        return; // keeps the definition's size
-    const SelectedObject font(dc,
-                              reinterpret_cast<HGDIOBJ>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
     SIZE size{};
-    const bool measured = GetTextExtentPoint32W(dc, definition_.Text.c_str(),
-                                                static_cast<int>(definition_.Text.size()), &size);
-    ReleaseDC(handle_, dc);
+    bool measured = false;
+    {
+        const WindowDc dc(handle_, GetDC(handle_));
+        if (!dc)
+            return; // keeps the definition's size
+        const SelectedObject font(
+            dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+        measured = GetTextExtentPoint32W(dc.Get(), definition_.Text.c_str(),
+                                         static_cast<int>(definition_.Text.size()), &size) != FALSE;
+    }
     if (measured && SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy,
                                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) == FALSE)
         RaiseLastError(L"Cannot size a label");

@@ -45,8 +45,17 @@ protected:
     // Called once the window exists, with the font already set.
     virtual void Created() {}
 
+    // How the control is coloured: its text, its background and the brush that paints it, set by
+    // the form from the definition or from the form's own colours.
+    struct Look {
+        COLORREF Text = 0, Back = 0;
+        HBRUSH Brush = nullptr;
+        bool OwnColors = false; // set by the definition rather than taken from the form
+    };
+
     ControlDefinition definition_;
     HWND handle_ = nullptr;
+    Look look_;
 };
 
 class TCheckBox : public TControl {

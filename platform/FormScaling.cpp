@@ -14,7 +14,7 @@ UniqueFont MakeFont(const FontDefinition& font) {
 }
 
 void ScaleToScreen(FormDefinition& form) {
-    const ScreenDc screen(GetDC(nullptr));
+    const WindowDc screen(nullptr, GetDC(nullptr));
     if (!screen)
         RaiseLastError(L"Cannot read the screen's density");
     const int density = GetDeviceCaps(screen.Get(), LOGPIXELSY);

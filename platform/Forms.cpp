@@ -45,22 +45,6 @@ void MoveWindowTo(HWND window, int left, int top) {
         RaiseLastError(L"Cannot move the window");
 }
 
-class WindowDc {
-public:
-    explicit WindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
-    ~WindowDc() {
-        if (dc_ != nullptr)
-            ReleaseDC(window_, dc_);
-    }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    HDC Get() const noexcept { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
-
 } // namespace
 
 TForm::~TForm() {
@@ -164,8 +148,9 @@ void TForm::CreateControls(FormDefinition& definition) {
             font = controlFonts_.back().Get();
         }
         SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        Look look{textColor_, backColor_, backBrush_.Get(),
-                  controlDefinition.BackColor.has_value() || controlDefinition.Font.has_value()};
+        TControl::Look& look = control->look_;
+        look = {textColor_, backColor_, backBrush_.Get(),
+                controlDefinition.BackColor.has_value() || controlDefinition.Font.has_value()};
         if (controlDefinition.Font)
             look.Text = ColorOf(controlDefinition.Font->TextColor);
         if (controlDefinition.BackColor) {
@@ -175,7 +160,6 @@ void TForm::CreateControls(FormDefinition& definition) {
                 RaiseLastError(L"Cannot make a control's brush");
             look.Brush = controlBrushes_.back().Get();
         }
-        looks_.push_back(look);
         control->Created();
         if (controlDefinition.Default)
             defaultButtonId_ = id;
@@ -321,15 +305,10 @@ bool TForm::CloseQuery() {
     return canClose;
 }
 
-std::size_t TForm::IndexOf(HWND window) const {
+TControl* TForm::ControlOf(HWND window) const {
     const auto found = std::find_if(controls_.begin(), controls_.end(),
                                     [window](const auto& c) { return c->Handle() == window; });
-    return static_cast<std::size_t>(found - controls_.begin());
-}
-
-TControl* TForm::ControlOf(HWND window) const {
-    const std::size_t index = IndexOf(window);
-    return index < controls_.size() ? controls_[index].get() : nullptr;
+    return found == controls_.end() ? nullptr : found->get();
 }
 
 LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -383,8 +362,8 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return defaultButtonId_ != 0 ? MAKELRESULT(defaultButtonId_, DC_HASDEFID) : 0;
     case WM_CTLCOLOREDIT: {
         // An editable box keeps the system's window colours unless it has colours of its own.
-        const std::size_t index = IndexOf(reinterpret_cast<HWND>(lParam));
-        if (index >= looks_.size() || !looks_[index].OwnColors)
+        const TControl* control = ControlOf(reinterpret_cast<HWND>(lParam));
+        if (control == nullptr || !control->look_.OwnColors)
             return Default(message, wParam, lParam);
         return ControlColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     }
@@ -454,7 +433,7 @@ void TForm::PaintInnerBorder() const {
     OffsetRect(&client, -window.left, -window.top);
     RECT band = client;
     InflateRect(&band, borderWidth_, borderWidth_);
-    const WindowDc dc(handle_);
+    const WindowDc dc(handle_, GetWindowDC(handle_));
     if (dc.Get() == nullptr)
         return; // the next paint draws it
     ExcludeClipRect(dc.Get(), client.left, client.top, client.right, client.bottom);
@@ -476,10 +455,10 @@ void TForm::Command(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TForm::ControlColors(HDC dc, HWND window) const {
-    const std::size_t index = IndexOf(window);
-    if (index >= looks_.size())
+    const TControl* control = ControlOf(window);
+    if (control == nullptr)
         return reinterpret_cast<LRESULT>(backBrush_.Get());
-    const Look& look = looks_[index];
+    const TControl::Look& look = control->look_;
     SetTextColor(dc, look.Text);
     SetBkColor(dc, look.Back);
     return reinterpret_cast<LRESULT>(look.Brush);

@@ -91,21 +91,12 @@ private:
     void BindHandlers(const Published& published, const FormDefinition& definition);
     RECT Frame() const;
     TControl* ControlOf(HWND window) const;
-    std::size_t IndexOf(HWND window) const; // controls_.size() when it is none of them
     void PaintInnerBorder() const;
     void Command(WPARAM wParam, LPARAM lParam);
     LRESULT ControlColors(HDC dc, HWND control) const;
 
-    // How a control is coloured: its text, its background and the brush that paints it.
-    struct Look {
-        COLORREF Text, Back;
-        HBRUSH Brush;
-        bool OwnColors; // set by the definition rather than taken from the form
-    };
-
     HWND handle_ = nullptr;
     std::vector<std::unique_ptr<TControl>> controls_;
-    std::vector<Look> looks_; // one for each control, in the same order
     int borderWidth_ = 0;
     int defaultButtonId_ = 0;
     HWND focus_ = nullptr; // the control to give the focus back to when the form is reactivated

@@ -16,13 +16,24 @@ using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
 using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 
-struct WindowDcTraits {
-    using Handle = HDC;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle dc) noexcept { ReleaseDC(nullptr, dc); }
+// A device context got from GetDC or GetWindowDC (for a window, or the screen with nullptr),
+// released to that window when this object goes.
+class WindowDc {
+public:
+    WindowDc(HWND window, HDC dc) noexcept : window_(window), dc_(dc) {}
+    ~WindowDc() {
+        if (dc_ != nullptr)
+            ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC Get() const noexcept { return dc_; }
+    explicit operator bool() const noexcept { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
 };
-// A device context of the whole screen.
-using ScreenDc = UniqueHandle<WindowDcTraits>;
 
 struct MemoryDcTraits {
     using Handle = HDC;
