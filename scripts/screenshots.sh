@@ -16,7 +16,7 @@ for dpi in 96 120 144; do
     cp "$root/build/jumbla.exe" "$folder/"
     JUMBLA_AS_ROOT=1 JUMBLA_DPI=$dpi "$root/scripts/wine.sh" "$root/build" "$folder/jumbla.exe" &
     pid=$!
-    sleep "${JUMBLA_SHOT_WAIT:-8}"
+    sleep "${JUMBLA_SHOT_WAIT:-20}" # a prefix made anew takes this long to show a window
     import -window root "$out/jumbla-$dpi.png"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
