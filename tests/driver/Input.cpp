@@ -1,0 +1,84 @@
+#include "tests/driver/Input.h"
+
+#include "tests/driver/Driver.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace driver {
+
+namespace {
+
+INPUT Key(WORD key, bool release) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void Send(std::vector<INPUT>& inputs) {
+    if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
+        throw std::runtime_error("SendInput refused the input");
+}
+
+} // namespace
+
+bool BringToFront(HWND window) {
+    SetForegroundWindow(window); // the wait below tells whether it took
+    return WaitUntil([window] { return GetForegroundWindow() == window; });
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys)
+        inputs.push_back(Key(key, false));
+    for (auto key = keys.end(); key != keys.begin();)
+        inputs.push_back(Key(*--key, true));
+    Send(inputs);
+}
+
+void ClickOn(HWND window) {
+    RECT place{};
+    if (GetWindowRect(window, &place) == FALSE)
+        throw std::runtime_error("cannot find the window to click on");
+    // Two clicks in a row at one spot would make a double click, which an edit box answers
+    // without taking the focus; each click lands a little beside the one before.
+    static bool aside = false;
+    aside = !aside;
+    const int shift = aside ? GetSystemMetrics(SM_CXDOUBLECLK) : 0;
+    const POINT target{(place.left + place.right) / 2 + shift, (place.top + place.bottom) / 2};
+    // The mouse is moved first, and pressed only once the system has it there: a press sent
+    // with the move may land where the mouse was.
+    std::vector<INPUT> move(1);
+    move[0].type = INPUT_MOUSE;
+    move[0].mi.dx = MulDiv(target.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    move[0].mi.dy = MulDiv(target.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    move[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    Send(move);
+    if (!WaitUntil([&] {
+            POINT at{};
+            return GetCursorPos(&at) != FALSE && at.x == target.x && at.y == target.y;
+        }))
+        throw std::runtime_error("the mouse did not come to the window");
+    std::vector<INPUT> press(2);
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    Send(press);
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) == FALSE)
+        return nullptr;
+    return info.hwndFocus;
+}
+
+bool WaitForFocus(HWND window, HWND expected, DWORD milliseconds) {
+    return WaitUntil([&] { return FocusOf(window) == expected; }, milliseconds);
+}
+
+} // namespace driver

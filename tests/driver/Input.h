@@ -1,0 +1,26 @@
+#pragma once
+
+// Real input, as a user gives it: key presses and mouse clicks through SendInput, which reach
+// the foreground window by the system's own route, and the focus as the system sees it.
+#include <windows.h>
+
+#include <initializer_list>
+
+namespace driver {
+
+// Brings a top-level window to the foreground, where real input goes; false if it did not come.
+bool BringToFront(HWND window);
+
+// Presses the keys in order and lets them go in reverse order: {VK_MENU, 'N'} is Alt+N.
+void PressKeys(std::initializer_list<WORD> keys);
+
+// A left click in the middle of a window.
+void ClickOn(HWND window);
+
+// The window that has the keyboard focus on the given window's thread, or nullptr.
+HWND FocusOf(HWND window);
+
+// Waits until the focus on the window's thread is `expected`; tells whether it came in time.
+bool WaitForFocus(HWND window, HWND expected, DWORD milliseconds = 5000);
+
+} // namespace driver

@@ -1,0 +1,190 @@
+// The keyboard as a user meets it: real key presses and clicks reach the window through the
+// system's input queue, and the focus is read as the system sees it.
+#include "tests/TempFolder.h"
+#include "tests/driver/Driver.h"
+#include "tests/driver/Input.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using driver::PressKeys;
+
+// The tab order: every stop that Tab visits, in turn.
+const wchar_t* const TabOrder[] = {L"CheckBox1", L"CheckBox2", L"Excl",
+                                   L"Edit1",     L"Edit2",     L"Button1",
+                                   L"Memo1",     L"Button2",   L"CheckBox3"};
+constexpr std::size_t Stops = std::size(TabOrder);
+
+class Keyboard : public testing::Test {
+protected:
+    void SetUp() override {
+        jumbla.emplace(folder.Path(), L"");
+        ASSERT_NE(jumbla->WaitForWindow(), nullptr) << "no window";
+        ASSERT_TRUE(driver::BringToFront(jumbla->Window())) << "the window is not in front";
+    }
+    void TearDown() override {
+        if (jumbla && IsWindow(jumbla->Window()))
+            PostMessageW(jumbla->Window(), WM_CLOSE, 0, 0);
+        if (jumbla)
+            jumbla->WaitForExit(5000);
+    }
+
+    HWND C(const wchar_t* name) const { return jumbla->Control(name); }
+    std::wstring Output() const { return jumbla->Text(C(L"Edit2")); }
+    bool Checked(const wchar_t* name) const {
+        return SendMessageW(C(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    bool FocusComesTo(const wchar_t* name) const {
+        return driver::WaitForFocus(jumbla->Window(), C(name));
+    }
+    // Where the focus is now in the tab order, or Stops when it is elsewhere.
+    std::size_t FocusStop() const {
+        const HWND focus = driver::FocusOf(jumbla->Window());
+        return static_cast<std::size_t>(
+            std::find_if(std::begin(TabOrder), std::end(TabOrder),
+                         [&](const wchar_t* name) { return C(name) == focus; }) -
+            std::begin(TabOrder));
+    }
+    // Tabs forward from wherever the focus is to the given stop, waiting for each step.
+    void TabTo(std::size_t stop) {
+        std::size_t at = FocusStop();
+        ASSERT_LT(at, Stops) << "the focus is outside the tab order";
+        while (at != stop) {
+            at = (at + 1) % Stops;
+            PressKeys({VK_TAB});
+            ASSERT_TRUE(FocusComesTo(TabOrder[at])) << "Tab did not reach " << at;
+        }
+    }
+
+    TempFolder folder;
+    std::optional<driver::Jumbla> jumbla;
+};
+
+// From each stop of the tab order: where Tab and Shift+Tab land, and whether Enter generates.
+// Enter presses Generate, the default button, except where the focused control takes it: the
+// information box keeps it, as a multi-line box does, and Copy is pressed itself.
+struct Stop {
+    const wchar_t* name;
+    const wchar_t* tab;
+    const wchar_t* shiftTab;
+    bool enterGenerates;
+};
+const Stop Table[] = {
+    {L"CheckBox1", L"CheckBox2", L"CheckBox3", true}, {L"CheckBox2", L"Excl", L"CheckBox1", true},
+    {L"Excl", L"Edit1", L"CheckBox2", true},          {L"Edit1", L"Edit2", L"Excl", true},
+    {L"Edit2", L"Button1", L"Edit1", true},           {L"Button1", L"Memo1", L"Edit2", true},
+    {L"Memo1", L"Button2", L"Button1", false},        {L"Button2", L"CheckBox3", L"Memo1", false},
+    {L"CheckBox3", L"CheckBox1", L"Button2", true},
+};
+
+TEST_F(Keyboard, ClickIntoTheInformationBoxThenTab) {
+    driver::ClickOn(C(L"Memo1"));
+    ASSERT_TRUE(FocusComesTo(L"Memo1")) << "a click did not focus the information box";
+    PressKeys({VK_TAB});
+    EXPECT_TRUE(FocusComesTo(L"Button2"));
+    PressKeys({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(FocusComesTo(L"Memo1"));
+    PressKeys({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(FocusComesTo(L"Button1"));
+}
+
+TEST_F(Keyboard, TabShiftTabEscapeAndEnterFromEveryStop) {
+    ASSERT_TRUE(FocusComesTo(L"CheckBox1")) << "the window does not open on its first stop";
+    for (std::size_t i = 0; i < Stops; ++i) {
+        const Stop& stop = Table[i];
+        SCOPED_TRACE(testing::Message() << "from " << testing::PrintToString(stop.name));
+        ASSERT_NO_FATAL_FAILURE(TabTo(i));
+        // Escape closes nothing: the keys after it still work in this window.
+        PressKeys({VK_ESCAPE});
+        PressKeys({VK_SHIFT, VK_TAB});
+        EXPECT_TRUE(FocusComesTo(stop.shiftTab)) << "Shift+Tab went elsewhere";
+        ASSERT_TRUE(IsWindowVisible(jumbla->Window())) << "Escape closed the window";
+        PressKeys({VK_TAB});
+        ASSERT_TRUE(FocusComesTo(stop.name)) << "Tab did not come back";
+        PressKeys({VK_TAB});
+        EXPECT_TRUE(FocusComesTo(stop.tab)) << "Tab went elsewhere";
+        PressKeys({VK_SHIFT, VK_TAB});
+        ASSERT_TRUE(FocusComesTo(stop.name)) << "Shift+Tab did not come back";
+
+        const std::wstring before = Output();
+        PressKeys({VK_RETURN});
+        if (stop.enterGenerates) {
+            EXPECT_TRUE(driver::WaitUntil([&] { return Output() != before; })) << "no Generate";
+        } else {
+            // A Tab after it shows that Enter has been handled, since nothing else would.
+            PressKeys({VK_TAB});
+            EXPECT_TRUE(FocusComesTo(stop.tab));
+            EXPECT_EQ(Output(), before) << "Enter generated";
+            PressKeys({VK_SHIFT, VK_TAB});
+            ASSERT_TRUE(FocusComesTo(stop.name));
+        }
+    }
+    // Nothing was saved: only a close writes the settings.
+    EXPECT_EQ(GetFileAttributesW((folder.Path() + L"jumbla.dat").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Keyboard, AcceleratorsFromEveryStop) {
+    struct CheckAccelerator {
+        WORD key;
+        const wchar_t* box;
+    };
+    const CheckAccelerator checks[] = {
+        {'N', L"CheckBox1"}, {'S', L"CheckBox2"}, {'E', L"Excl"}, {'A', L"CheckBox3"}};
+    for (std::size_t i = 0; i < Stops; ++i) {
+        SCOPED_TRACE(testing::Message() << "from " << testing::PrintToString(TabOrder[i]));
+        for (const CheckAccelerator& check : checks) {
+            ASSERT_NO_FATAL_FAILURE(TabTo(i));
+            const bool was = Checked(check.box);
+            PressKeys({VK_MENU, check.key});
+            EXPECT_TRUE(FocusComesTo(check.box)) << "Alt+" << static_cast<char>(check.key);
+            EXPECT_TRUE(driver::WaitUntil([&] { return Checked(check.box) != was; }))
+                << "Alt+" << static_cast<char>(check.key) << " did not toggle";
+        }
+        ASSERT_NO_FATAL_FAILURE(TabTo(i));
+        const std::wstring before = Output();
+        PressKeys({VK_MENU, 'G'});
+        EXPECT_TRUE(driver::WaitUntil([&] { return Output() != before; })) << "Alt+G";
+
+        ASSERT_NO_FATAL_FAILURE(TabTo(i));
+        driver::SetClipboardText(L"not a generated string");
+        PressKeys({VK_MENU, 'C'});
+        EXPECT_TRUE(driver::WaitUntil([&] { return driver::ClipboardText() == Output(); }))
+            << "Alt+C";
+    }
+}
+
+TEST_F(Keyboard, UpAndDownStepTheLengthWithinItsRange) {
+    // Each case ends with a step back, so that a step which must not change the number is seen
+    // to have been taken.
+    struct Case {
+        const wchar_t* typed;
+        WORD first, second;
+        const wchar_t* shownAfterFirst;
+        const wchar_t* shownAfterSecond;
+    };
+    ASSERT_NO_FATAL_FAILURE(TabTo(3));
+    ASSERT_TRUE(FocusComesTo(L"Edit1"));
+    for (const Case& c : {Case{L"8", VK_UP, VK_DOWN, L"9", L"8"},
+                          Case{L"128", VK_UP, VK_DOWN, L"128", L"127"},
+                          Case{L"1", VK_DOWN, VK_UP, L"1", L"2"}}) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        const auto shown = [&](const wchar_t* text) {
+            return driver::WaitUntil([&] { return jumbla->Text(C(L"Edit1")) == text; });
+        };
+        SendMessageW(C(L"Edit1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+        PressKeys({c.first});
+        EXPECT_TRUE(shown(c.shownAfterFirst));
+        PressKeys({c.second});
+        EXPECT_TRUE(shown(c.shownAfterSecond))
+            << "shown: " << testing::PrintToString(jumbla->Text(C(L"Edit1")));
+    }
+}
+
+} // namespace
