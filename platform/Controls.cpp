@@ -109,7 +109,7 @@ void TButton::Created() {
 TControl::WindowKind TMemo::Kind() const {
     const DWORD scroll = definition_.ScrollBars == ScrollBarKind::Vertical ? WS_VSCROLL : 0;
     return {L"EDIT",
-            static_cast<DWORD>(ES_MULTILINE | ES_AUTOVSCROLL |
+            static_cast<DWORD>(ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
                                (definition_.ReadOnly ? ES_READONLY : 0)) |
                 scroll,
             WS_EX_CLIENTEDGE};
@@ -120,6 +120,31 @@ void TMemo::Created() {
     for (std::size_t i = 0; i < definition_.Lines.size(); ++i)
         text += (i == 0 ? L"" : L"\r\n") + definition_.Lines[i];
     SetText(text);
+
+    // The box's own procedure is wrapped to change which keys it claims from the dialog
+    // manager; the object is found again from the window's user data.
+    SetLastError(ERROR_SUCCESS);
+    if (SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)) == 0 &&
+        GetLastError() != ERROR_SUCCESS)
+        RaiseLastError(L"Cannot tie the information box to its object");
+    editProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::WindowProcedure)));
+    if (editProcedure_ == nullptr)
+        RaiseLastError(L"Cannot take over the information box's keys");
+}
+
+LRESULT CALLBACK TMemo::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* memo = reinterpret_cast<const TMemo*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    const LRESULT result = CallWindowProcW(memo->editProcedure_, window, message, wParam, lParam);
+    // A multi-line box claims every key, and would itself turn Tab into a request to its parent
+    // and Escape into a close of the window. Tab and Escape are left to the dialog manager
+    // instead: Tab then moves on, and Escape closes nothing, as in the rest of the form.
+    if (message == WM_GETDLGCODE && lParam != 0) {
+        const auto& key = *reinterpret_cast<const MSG*>(lParam);
+        if (key.message == WM_KEYDOWN && (key.wParam == VK_TAB || key.wParam == VK_ESCAPE))
+            return result & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    }
+    return result;
 }
 
 // Labels

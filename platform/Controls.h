@@ -104,6 +104,8 @@ protected:
     void Created() override;
 };
 
+// A multi-line text box. For the keyboard it behaves as in a form: Enter stays in the box, while
+// Tab moves on through the tab order and Escape belongs to the form, as for any other control.
 class TMemo : public TControl {
 public:
     using TControl::TControl;
@@ -112,6 +114,11 @@ public:
 protected:
     WindowKind Kind() const override;
     void Created() override;
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    WNDPROC editProcedure_ = nullptr; // the system's own procedure for text boxes
 };
 
 class TLabel : public TControl {

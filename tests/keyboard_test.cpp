@@ -16,9 +16,8 @@ namespace {
 using driver::PressKeys;
 
 // The tab order: every stop that Tab visits, in turn.
-const wchar_t* const TabOrder[] = {L"CheckBox1", L"CheckBox2", L"Excl",
-                                   L"Edit1",     L"Edit2",     L"Button1",
-                                   L"Memo1",     L"Button2",   L"CheckBox3"};
+const wchar_t* const TabOrder[] = {L"CheckBox1", L"CheckBox2", L"Excl",    L"Edit1",    L"Edit2",
+                                   L"Button1",   L"Memo1",     L"Button2", L"CheckBox3"};
 constexpr std::size_t Stops = std::size(TabOrder);
 
 class Keyboard : public testing::Test {
@@ -126,8 +125,7 @@ TEST_F(Keyboard, TabShiftTabEscapeAndEnterFromEveryStop) {
         }
     }
     // Nothing was saved: only a close writes the settings.
-    EXPECT_EQ(GetFileAttributesW((folder.Path() + L"jumbla.dat").c_str()),
-              INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW((folder.Path() + L"jumbla.dat").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(Keyboard, AcceleratorsFromEveryStop) {
@@ -139,13 +137,16 @@ TEST_F(Keyboard, AcceleratorsFromEveryStop) {
         {'N', L"CheckBox1"}, {'S', L"CheckBox2"}, {'E', L"Excl"}, {'A', L"CheckBox3"}};
     for (std::size_t i = 0; i < Stops; ++i) {
         SCOPED_TRACE(testing::Message() << "from " << testing::PrintToString(TabOrder[i]));
+        // Each box is toggled twice, so the options stay as designed for Generate and Copy.
         for (const CheckAccelerator& check : checks) {
-            ASSERT_NO_FATAL_FAILURE(TabTo(i));
-            const bool was = Checked(check.box);
-            PressKeys({VK_MENU, check.key});
-            EXPECT_TRUE(FocusComesTo(check.box)) << "Alt+" << static_cast<char>(check.key);
-            EXPECT_TRUE(driver::WaitUntil([&] { return Checked(check.box) != was; }))
-                << "Alt+" << static_cast<char>(check.key) << " did not toggle";
+            for (int press = 0; press < 2; ++press) {
+                ASSERT_NO_FATAL_FAILURE(TabTo(i));
+                const bool was = Checked(check.box);
+                PressKeys({VK_MENU, check.key});
+                EXPECT_TRUE(FocusComesTo(check.box)) << "Alt+" << static_cast<char>(check.key);
+                EXPECT_TRUE(driver::WaitUntil([&] { return Checked(check.box) != was; }))
+                    << "Alt+" << static_cast<char>(check.key) << " did not toggle";
+            }
         }
         ASSERT_NO_FATAL_FAILURE(TabTo(i));
         const std::wstring before = Output();
@@ -171,9 +172,9 @@ TEST_F(Keyboard, UpAndDownStepTheLengthWithinItsRange) {
     };
     ASSERT_NO_FATAL_FAILURE(TabTo(3));
     ASSERT_TRUE(FocusComesTo(L"Edit1"));
-    for (const Case& c : {Case{L"8", VK_UP, VK_DOWN, L"9", L"8"},
-                          Case{L"128", VK_UP, VK_DOWN, L"128", L"127"},
-                          Case{L"1", VK_DOWN, VK_UP, L"1", L"2"}}) {
+    for (const Case& c :
+         {Case{L"8", VK_UP, VK_DOWN, L"9", L"8"}, Case{L"128", VK_UP, VK_DOWN, L"128", L"127"},
+          Case{L"1", VK_DOWN, VK_UP, L"1", L"2"}}) {
         SCOPED_TRACE(testing::PrintToString(c.typed));
         const auto shown = [&](const wchar_t* text) {
             return driver::WaitUntil([&] { return jumbla->Text(C(L"Edit1")) == text; });
@@ -185,6 +186,14 @@ TEST_F(Keyboard, UpAndDownStepTheLengthWithinItsRange) {
         EXPECT_TRUE(shown(c.shownAfterSecond))
             << "shown: " << testing::PrintToString(jumbla->Text(C(L"Edit1")));
     }
+    // A typed 500 stands; a step from it leaves it or brings it into range, never past it.
+    SendMessageW(C(L"Edit1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"500"));
+    PressKeys({VK_UP});
+    PressKeys({VK_TAB}); // once the focus has moved on, the step has been handled
+    ASSERT_TRUE(FocusComesTo(L"Edit2"));
+    const std::wstring stepped = jumbla->Text(C(L"Edit1"));
+    EXPECT_TRUE(stepped == L"500" || (_wtoi(stepped.c_str()) >= 1 && _wtoi(stepped.c_str()) <= 128))
+        << testing::PrintToString(stepped);
 }
 
 } // namespace

@@ -138,19 +138,10 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
     EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
 }
 
-TEST_F(MainWindow, KeyboardAndSpinArrowsAreWired) {
-    const HWND window = jumbla->Window();
+TEST_F(MainWindow, DefaultButtonAndSpinArrowsAreWired) {
     const std::vector<HWND> c = jumbla->Controls();
-
-    // Tab walks the focusable controls in order and comes round again; the rest are skipped.
-    const std::vector<HWND> expected{c[0], c[1], c[2], c[3], c[5], c[6], c[7], c[8], c[9], c[0]};
-    HWND at = c[0];
-    for (std::size_t i = 1; i < expected.size(); ++i) {
-        at = GetNextDlgTabItem(window, at, FALSE);
-        EXPECT_EQ(at, expected[i]) << "tab step " << i;
-    }
-    EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), GetDlgCtrlID(c[6]));
-    EXPECT_EQ(HIWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), DC_HASDEFID);
+    EXPECT_EQ(LOWORD(SendMessageW(jumbla->Window(), DM_GETDEFID, 0, 0)), GetDlgCtrlID(c[6]));
+    EXPECT_EQ(HIWORD(SendMessageW(jumbla->Window(), DM_GETDEFID, 0, 0)), DC_HASDEFID);
 
     const HWND upDown = c[4];
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0)), c[3]);
@@ -158,27 +149,6 @@ TEST_F(MainWindow, KeyboardAndSpinArrowsAreWired) {
     EXPECT_EQ(LOWORD(range), 128); // maximum
     EXPECT_EQ(HIWORD(range), 1);   // minimum
     EXPECT_EQ(LOWORD(SendMessageW(upDown, UDM_GETPOS, 0, 0)), 8);
-
-    // Up and Down in the length box step it by one, never past the bounds; typing is free.
-    struct Step {
-        const wchar_t* typed;
-        WORD key;
-        const wchar_t* shown;
-    };
-    for (const Step& step : {Step{L"8", VK_UP, L"9"}, Step{L"2", VK_DOWN, L"1"},
-                             Step{L"1", VK_DOWN, L"1"}, Step{L"128", VK_UP, L"128"}}) {
-        SendMessageW(c[3], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(step.typed));
-        jumbla->PressKey(c[3], step.key);
-        driver::WaitUntil([&] { return jumbla->Text(c[3]) == step.shown; });
-        EXPECT_EQ(jumbla->Text(c[3]), step.shown) << step.typed;
-    }
-    // A typed 500 stands; stepping from it leaves it or brings it into range, never past it.
-    SendMessageW(c[3], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"500"));
-    EXPECT_EQ(jumbla->Text(c[3]), L"500");
-    jumbla->PressKey(c[3], VK_UP);
-    const std::wstring stepped = jumbla->Text(c[3]);
-    EXPECT_TRUE(stepped == L"500" || (_wtoi(stepped.c_str()) >= 1 && _wtoi(stepped.c_str()) <= 128))
-        << testing::PrintToString(stepped);
 }
 
 TEST_F(MainWindow, BoxesHaveTheirColours) {
