@@ -121,13 +121,14 @@ bool LoadSettings() {
         return error != ERROR_SHARING_VIOLATION;
     });
     if (!file) {
-        // Only a missing file or folder means that nothing is stored.
+        // Silent, as any failed load: the window starts on its designed defaults. Only a missing
+        // file or folder means that nothing is stored.
         StoredFileUnread = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
         return false;
     }
     DWORD read = 0;
     if (ReadFile(file.Get(), &Settings, sizeof Settings, &read, nullptr) == FALSE) {
-        StoredFileUnread = true;
+        StoredFileUnread = true; // silent too
         return false;
     }
     // A short file was read all the same: it is no record, and the next save writes a whole one.
