@@ -41,9 +41,14 @@ extern std::wstring ExeFolder;
 std::wstring FolderOf(const std::wstring& path);
 
 // Reads the file into Settings; true only when all 20 bytes were read. Bytes of a short read
-// stay in Settings. A failure is silent.
+// stay in Settings. A file held by another program is waited for a moment. When the file exists
+// but cannot be opened or read, SaveSettings leaves it alone until a later load reads it. A
+// failure is silent.
 bool LoadSettings();
 
-// Writes Settings to the file without ever destroying the old one: a new file is written and
-// then put in its place in one step. A read-only file is left as it is. A failure is silent.
+// Writes Settings to the file, which holds the whole old record or the whole new one at any
+// moment: a new file, hidden or system as the old one was, is written and put in its place in
+// one step. Where the folder takes no new file, or the old file stays in the way of the rename,
+// the record is written over the old file's first 20 bytes in one write instead. A read-only
+// file is left as it is. A failure is silent.
 void SaveSettings();

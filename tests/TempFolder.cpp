@@ -51,3 +51,15 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     RemoveTree(path_);
 }
+
+void TempFolder::WriteFile(const std::wstring& name, const std::vector<std::uint8_t>& bytes) const {
+    platform::UniqueFile file(CreateFileW(platform::LongPathForm(path_ + name).c_str(),
+                                          GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (!file ||
+        ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                    nullptr) == FALSE ||
+        written != bytes.size() || !platform::CloseFile(file))
+        throw std::runtime_error("cannot write a file in the temporary folder");
+}

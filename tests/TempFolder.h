@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A new empty folder under the system's temporary folder, removed with all it holds (read-only
 // files included) when the object goes. Path() ends with a separator.
@@ -12,6 +14,9 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::wstring& Path() const { return path_; }
+    // Creates or replaces the file `name` in the folder with exactly these bytes; throws when
+    // that fails.
+    void WriteFile(const std::wstring& name, const std::vector<std::uint8_t>& bytes) const;
 
 private:
     std::wstring path_;

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -292,6 +297,106 @@ INSTANTIATE_TEST_SUITE_P(
                              false, false, L"The length must be at most 1048576."},
                     AutoCase{"BusyClipboard", L"auto", AutoCopyTwelveDigits, true, false, false,
                              L"Cannot open the clipboard."}),
+    [](const auto& test) { return test.param.name; });
+
+// Something another program or the user does to the settings file or its folder, undone when
+// the returned object goes.
+using Interference = std::shared_ptr<void>;
+
+std::wstring SettingsPath(const std::wstring& folder) {
+    return folder + L"jumbla.dat";
+}
+
+// The settings file opened by another program, allowing others only what `share` says.
+Interference HoldSettingsFile(const std::wstring& folder, DWORD share) {
+    HANDLE file = CreateFileW(SettingsPath(folder).c_str(), GENERIC_READ, share, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot hold the settings file");
+    return Interference(file, CloseHandle);
+}
+
+Interference HideSettingsFile(const std::wstring& folder) {
+    if (!SetFileAttributesW(SettingsPath(folder).c_str(),
+                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+        throw std::runtime_error("cannot hide the settings file");
+    return nullptr; // it stays hidden
+}
+
+bool SetAccess(const std::wstring& path, const wchar_t* descriptor) {
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                              &security, nullptr))
+        return false;
+    const BOOL set = SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, security);
+    LocalFree(security);
+    return set != FALSE;
+}
+
+// The folder lets everyone read it but nobody add to it, as a shared tool's folder often is;
+// the files already in it keep their own access. Wine carries this over to the folder's Unix
+// mode, which then refuses new files to any user but root.
+Interference RefuseNewFiles(const std::wstring& folder) {
+    if (!SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
+        throw std::runtime_error("cannot set the folder's access");
+    // Should this fail, the folder cannot be removed either and is left behind.
+    Interference undo(nullptr, [folder](void*) { SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
+    const std::wstring probe = folder + L"probe.tmp";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileW(probe.c_str());
+        throw std::runtime_error("the folder still takes new files: is the user root?");
+    }
+    return undo;
+}
+
+struct InterferenceCase {
+    const char* name;
+    // In the way while the program starts and loads, and gone before the close; otherwise it
+    // comes once the window is up and lasts through the close.
+    bool atStart;
+    std::function<Interference(const std::wstring& folder)> interfere;
+};
+
+class StoredSettings : public Program, public testing::WithParamInterface<InterferenceCase> {};
+
+// Whatever gets in the way, the stored options are never lost: a file the start could not read
+// stays byte for byte as it was, and a close that can write the file saves the new options in
+// it, with the file's hidden and system marks as they were.
+TEST_P(StoredSettings, CloseKeepsWhatIsStored) {
+    const InterferenceCase& c = GetParam();
+    const Bytes stored = SettingsBytes(false, true, 500, 150, 200, false, true);
+    const std::wstring file = SettingsPath(folder.Path());
+    folder.WriteFile(L"jumbla.dat", stored);
+    Interference interference = c.atStart ? c.interfere(folder.Path()) : nullptr;
+    StartWindow();
+    // A file that could not be read leaves the designed length; a file read gives its own.
+    EXPECT_EQ(jumbla->Text(C(L"Edit1")), c.atStart ? L"8" : L"500");
+    interference = c.atStart ? nullptr : c.interfere(folder.Path());
+    const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const DWORD marked = GetFileAttributesW(file.c_str()) & marks;
+
+    Type(L"Edit1", L"12");
+    EXPECT_EQ(CloseAndWait(), 0u);
+    interference.reset();
+    EXPECT_EQ(jumbla->SettingsFile(),
+              c.atStart ? stored : SettingsBytes(false, true, 12, 150, 200, false, true));
+    EXPECT_EQ(GetFileAttributesW(file.c_str()) & marks, marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interferences, StoredSettings,
+    testing::Values(
+        InterferenceCase{"HeldUnsharedAtStart", true,
+                         [](const std::wstring& folder) { return HoldSettingsFile(folder, 0); }},
+        InterferenceCase{"ReadWithoutDeleteSharingAtClose", false,
+                         [](const std::wstring& folder) {
+                             return HoldSettingsFile(folder, FILE_SHARE_READ | FILE_SHARE_WRITE);
+                         }},
+        InterferenceCase{"FolderRefusesNewFiles", false, RefuseNewFiles},
+        InterferenceCase{"HiddenSystemFile", false, HideSettingsFile}),
     [](const auto& test) { return test.param.name; });
 
 } // namespace

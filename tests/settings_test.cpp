@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,19 +30,23 @@ class SettingsFile : public testing::Test {
 protected:
     void SetUp() override {
         ExeFolder = folder.Path();
+        // A load from the empty folder, as on a first start, also forgets any file that an
+        // earlier test's load could not read.
+        ASSERT_FALSE(LoadSettings());
         Settings = TSettings{};
     }
 
     std::wstring FilePath() const { return platform::LongPathForm(ExeFolder + L"jumbla.dat"); }
 
-    void WriteFile(const Bytes& bytes) const {
-        platform::UniqueFile file(CreateFileW(FilePath().c_str(), GENERIC_WRITE, 0, nullptr,
-                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(file);
-        DWORD written = 0;
-        ASSERT_TRUE(::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()),
-                                &written, nullptr));
-        ASSERT_EQ(written, bytes.size());
+    void WriteFile(const Bytes& bytes) const { folder.WriteFile(L"jumbla.dat", bytes); }
+
+    // The file opened by another program, allowing others only what `share` says.
+    platform::UniqueFile Hold(DWORD share) const {
+        platform::UniqueFile file(CreateFileW(FilePath().c_str(), GENERIC_READ, share, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
+            throw std::runtime_error("cannot hold the settings file");
+        return file;
     }
 
     Bytes ReadFile() const {
@@ -145,20 +151,73 @@ TEST_F(SettingsFile, ReadOnlyFileLoadsAndStaysPinned) {
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
 }
 
-TEST_F(SettingsFile, FailedSaveLeavesTheOldFile) {
+// Another program has the file open while the load runs. A hold that ends within a moment is
+// waited out; one that lasts leaves the file unread, and the save must not write over it.
+struct LoadHeldCase {
+    const char* name;
+    DWORD heldFor; // milliseconds from the start of the load; 0: until the load is over
+    bool loads;
+};
+
+class LoadWhileHeld : public SettingsFile, public testing::WithParamInterface<LoadHeldCase> {};
+
+TEST_P(LoadWhileHeld, SavesOnlyOverAFileItRead) {
+    const LoadHeldCase& c = GetParam();
     WriteFile(DefaultRecord);
+    platform::UniqueFile holder = Hold(0);
+    std::thread release;
+    if (c.heldFor != 0)
+        release = std::thread([&] {
+            Sleep(c.heldFor);
+            holder.Reset();
+        });
+    EXPECT_EQ(LoadSettings(), c.loads);
+    if (release.joinable())
+        release.join();
+    holder.Reset();
+
+    Settings = TSettings{0, 1, {}, 500, 1, 2, 1, 1, {}};
+    const Bytes unsaved = RecordBytes();
+    SaveSettings();
+    EXPECT_EQ(ReadFile(), c.loads ? unsaved : DefaultRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, LoadWhileHeld,
+                         testing::Values(LoadHeldCase{"Briefly", 50, true},
+                                         LoadHeldCase{"Throughout", 0, false}),
+                         [](const auto& test) { return test.param.name; });
+
+// Another program has the file open during the save, and the rename cannot replace it. Where
+// that program lets others write, the record goes into the file itself, which is cut to the
+// record; where it does not, the old file stays whole. No temporary file is left either way.
+struct SaveHeldCase {
+    const char* name;
+    DWORD share;
+    bool saves;
+};
+
+class SaveWhileHeld : public SettingsFile, public testing::WithParamInterface<SaveHeldCase> {};
+
+TEST_P(SaveWhileHeld, WritesInPlaceOrLeavesTheOldFile) {
+    const SaveHeldCase& c = GetParam();
+    const Bytes old = Concat(DefaultRecord, {9, 9, 9, 9, 9});
+    WriteFile(old);
+    ASSERT_TRUE(LoadSettings());
+    Settings = TSettings{0, 1, {}, 500, 1, 2, 1, 1, {}};
+    const Bytes saved = RecordBytes();
     {
-        // Another program holds the file open and does not allow it to be replaced.
-        platform::UniqueFile holder(CreateFileW(FilePath().c_str(), GENERIC_READ,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(holder);
-        Settings = TSettings{0, 1, {}, 500, 1, 2, 1, 1, {}};
+        const platform::UniqueFile holder = Hold(c.share);
         SaveSettings();
     }
-    EXPECT_EQ(ReadFile(), DefaultRecord);
+    EXPECT_EQ(ReadFile(), c.saves ? saved : old);
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Holds, SaveWhileHeld,
+                         testing::Values(SaveHeldCase{"ForReading",
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+                                         SaveHeldCase{"Unshared", 0, false}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(SettingsFile, FolderPathLongerThanMaxPathWorks) {
     std::wstring longFolder = ExeFolder;
