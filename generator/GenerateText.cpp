@@ -24,7 +24,7 @@ wchar_t DrawFrom(const CharRange& range, bool exclude) {
 } // namespace
 
 std::wstring GenerateText(bool Numbers, bool Symbols, bool Exclude, std::int32_t Length) {
-    NumberSource::Reseed();
+    const NumberSource::Generation generation;
     if (Length > MaxLength)
         throw platform::Exception(L"The length must be at most " + std::to_wstring(MaxLength));
     if (Length <= 0 || (!Numbers && !Symbols))

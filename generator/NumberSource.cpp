@@ -33,7 +33,12 @@ std::uint64_t Draw(unsigned bytes) {
 void Reseed() {
     // Forget, rather than reuse, what is left of the block: every generation reads bytes that no
     // earlier generation could have seen.
-    block.fill(0);
+    Wipe();
+}
+
+void Wipe() noexcept {
+    // The block's bytes tell what was drawn from them, and so the string that was made.
+    platform::WipeRandom(block);
     used = block.size();
 }
 

@@ -40,23 +40,41 @@ std::wstring TApplication::BoxText(const std::wstring& message) {
     return message;
 }
 
-void TApplication::HandleException() const {
-    std::wstring message;
+namespace {
+
+// The message of the error being handled.
+std::wstring CurrentMessage() {
     try {
         throw;
     } catch (const Exception& error) {
-        message = error.Message();
+        return error.Message();
     } catch (const std::bad_alloc&) {
-        message = L"Out of memory";
+        return L"Out of memory";
     } catch (const std::exception& error) {
+        std::wstring message;
         for (const char* c = error.what(); *c != '\0'; ++c)
             message += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+        return message;
     } catch (...) {
-        message = L"Unexpected error";
+        return L"Unexpected error";
+    }
+}
+
+} // namespace
+
+void TApplication::HandleException() const noexcept {
+    std::wstring text;
+    bool made = false;
+    try {
+        text = BoxText(CurrentMessage());
+        made = true;
+    } catch (...) {
+        // Making the text takes memory, which may be what ran out; the fixed text needs none.
     }
     const HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
     // The box is the report; if even it cannot be shown there is no one left to tell.
-    MessageBoxW(owner, BoxText(message).c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, made ? text.c_str() : L"Unexpected error.", Title.c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 } // namespace platform

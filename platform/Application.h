@@ -17,12 +17,20 @@ public:
     // Prepares the standard controls that forms use.
     void Initialize();
 
-    // Creates the main form from its definition; the application owns it until Run ends.
+    // Creates the main form from its definition; the application owns it until Run ends. If the
+    // creation fails, whatever was made of the form is destroyed before the error goes on.
     template <typename Form> void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
         mainForm_ = std::move(form);
-        reference->Create();
+        try {
+            reference->Create();
+        } catch (...) {
+            // Now, while everything its windows use is there, not at the program's very end.
+            mainForm_.reset();
+            reference = nullptr;
+            throw;
+        }
     }
 
     // Shows the main form and dispatches messages until it has closed, unless the application
@@ -36,8 +44,9 @@ public:
     TForm* MainForm() const noexcept { return mainForm_.get(); }
 
     // Reports the error that is being handled (call from within a catch block) in an error box:
-    // the title as caption, an error icon, OK, and the message, ending with a full stop.
-    void HandleException() const;
+    // the title as caption, an error icon, OK, and the message, ending with a full stop. Never
+    // raises: if even the text cannot be made, the box shows a fixed one.
+    void HandleException() const noexcept;
     // The text that the error box shows for a message.
     static std::wstring BoxText(const std::wstring& message);
 

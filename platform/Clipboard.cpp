@@ -1,20 +1,13 @@
 #include "platform/Clipboard.h"
 
 #include "platform/Exception.h"
-#include "platform/UniqueHandle.h"
+#include "platform/Memory.h"
 
 #include <cstring>
 
 namespace platform {
 
 namespace {
-
-struct GlobalTraits {
-    using Handle = HGLOBAL;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle memory) noexcept { GlobalFree(memory); }
-};
-using UniqueGlobal = UniqueHandle<GlobalTraits>;
 
 // Holds the clipboard open for the life of this object.
 class OpenClipboardScope {
@@ -68,13 +61,21 @@ void PutTextOnClipboard(HWND owner, const std::wstring& text) {
     if (text.empty())
         return; // nothing older stays behind to be pasted by mistake
 
-    SetData(CF_UNICODETEXT, GlobalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
-    // A generated string is usually a password: keep it out of history, cloud and monitors.
-    const DWORD no = 0;
-    SetData(RegisteredFormat(L"ExcludeClipboardContentFromMonitorProcessing"),
-            GlobalCopy(&no, sizeof no));
-    SetData(RegisteredFormat(L"CanIncludeInClipboardHistory"), GlobalCopy(&no, sizeof no));
-    SetData(RegisteredFormat(L"CanUploadToCloudClipboard"), GlobalCopy(&no, sizeof no));
+    try {
+        // A generated string is usually a password: the markers keep it out of history, cloud
+        // and monitors. They go in before the text, so that the text is never there without them.
+        const DWORD no = 0;
+        for (const wchar_t* marker :
+             {L"ExcludeClipboardContentFromMonitorProcessing", L"CanIncludeInClipboardHistory",
+              L"CanUploadToCloudClipboard"})
+            SetData(RegisteredFormat(marker), GlobalCopy(&no, sizeof no));
+        SetData(CF_UNICODETEXT, GlobalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
+    } catch (...) {
+        // Nothing half made is left: the clipboard stays empty. Should even this fail, the text
+        // is still not there.
+        EmptyClipboard();
+        throw;
+    }
 }
 
 } // namespace platform

@@ -10,8 +10,8 @@ namespace platform {
 
 void LoadCommonControls() {
     // comctl32 is not always taken from the system folder by the default search, so it is
-    // loaded from there explicitly and kept until the process ends.
-    static const UniqueModule comctl32 = LoadSystemLibrary(L"comctl32.dll");
+    // loaded from there explicitly.
+    static const HMODULE comctl32 = LoadSystemLibrary(L"comctl32.dll");
     using InitFunction = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
     static const bool registered = [] {
         const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS};

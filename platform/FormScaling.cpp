@@ -9,7 +9,7 @@ UniqueFont MakeFont(const FontDefinition& font) {
                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str()));
     if (!made)
-        RaiseLastError((L"Cannot make the font " + font.Name).c_str());
+        RaiseLastError({L"Cannot make the font ", font.Name});
     return made;
 }
 

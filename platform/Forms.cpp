@@ -139,7 +139,7 @@ void TForm::CreateControls(FormDefinition& definition) {
             controlDefinition.Width, controlDefinition.Height, handle_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         if (control->handle_ == nullptr)
-            RaiseLastError((L"Cannot create the control " + controlDefinition.Name).c_str());
+            RaiseLastError({L"Cannot create the control ", controlDefinition.Name});
 
         // The font goes in before the text: some controls size things from the font they have.
         HFONT font = font_.Get();

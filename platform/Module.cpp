@@ -6,10 +6,10 @@
 
 namespace platform {
 
-UniqueModule LoadSystemLibrary(const wchar_t* name) {
-    UniqueModule module(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-    if (!module)
-        RaiseLastError((std::wstring(L"Cannot load ") + name).c_str());
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module == nullptr)
+        RaiseLastError({L"Cannot load ", name});
     return module;
 }
 

@@ -1,10 +1,9 @@
 #include "platform/PngPicture.h"
 
+#include "platform/Com.h"
 #include "platform/ComPtr.h"
 #include "platform/Exception.h"
-#include "platform/Module.h"
 
-#include <objbase.h>
 #include <wincodec.h>
 
 #include <vector>
@@ -19,19 +18,13 @@ void Check(HRESULT result) {
                         std::to_wstring(static_cast<unsigned long>(result)) + L")");
 }
 
-// The imaging component is a COM server. COM is loaded only when a picture is first drawn, so a
-// start that shows no window never pays for it; the thread then joins an apartment and stays.
+// The imaging component is a COM server, reached only when a picture is first drawn.
 HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
-    static const UniqueModule ole32 = LoadSystemLibrary(L"ole32.dll");
-    using InitializeFunction = HRESULT WINAPI(LPVOID, DWORD);
-    using CreateFunction = HRESULT WINAPI(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
-    static const HRESULT joined = GetProcedure<InitializeFunction>(ole32, "CoInitializeEx")(
-        nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(joined) && joined != RPC_E_CHANGED_MODE)
+    const HRESULT joined = JoinComApartment();
+    if (FAILED(joined))
         return joined;
-    static CreateFunction* const create = GetProcedure<CreateFunction>(ole32, "CoCreateInstance");
-    return create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                  reinterpret_cast<void**>(factory));
+    return CreateComObject(CLSID_WICImagingFactory, IID_IWICImagingFactory,
+                           reinterpret_cast<void**>(factory));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ std::span<const unsigned char> ProgramResource(const wchar_t* name) {
     HGLOBAL loaded = found != nullptr ? LoadResource(program, found) : nullptr;
     const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (bytes == nullptr)
-        RaiseLastError((std::wstring(L"The program's resource ") + name + L" is missing").c_str());
+        RaiseLastError({L"The program's resource ", name, L" is missing"});
     return {static_cast<const unsigned char*>(bytes), SizeofResource(program, found)};
 }
 
@@ -32,8 +32,7 @@ std::wstring ProgramTextResource(const wchar_t* name) {
     const int size = static_cast<int>(bytes.size());
     const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, chars, size, nullptr, 0);
     if (length == 0)
-        RaiseLastError(
-            (std::wstring(L"The program's resource ") + name + L" is not UTF-8").c_str());
+        RaiseLastError({L"The program's resource ", name, L" is not UTF-8"});
     std::wstring text(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, chars, size, text.data(), length);
     return text;

@@ -16,9 +16,9 @@ namespace {
 using GenRandomFunction = NTSTATUS WINAPI(BCRYPT_ALG_HANDLE, PUCHAR, ULONG, ULONG);
 
 // bcrypt.dll is not one of the DLLs the system always takes from its own folder, so it is
-// loaded explicitly from there, once, and kept for the life of the process.
+// loaded explicitly from there, once.
 GenRandomFunction* SystemGenRandom() {
-    static const UniqueModule bcrypt = LoadSystemLibrary(L"bcrypt.dll");
+    static const HMODULE bcrypt = LoadSystemLibrary(L"bcrypt.dll");
     static GenRandomFunction* const genRandom =
         GetProcedure<GenRandomFunction>(bcrypt, "BCryptGenRandom");
     return genRandom;
@@ -37,6 +37,10 @@ void FillSystemRandom(std::span<std::uint8_t> bytes) {
             throw Exception(L"The system random number generator failed");
         bytes = bytes.subspan(chunk);
     }
+}
+
+void WipeRandom(std::span<std::uint8_t> bytes) noexcept {
+    SecureZeroMemory(bytes.data(), bytes.size());
 }
 
 } // namespace platform

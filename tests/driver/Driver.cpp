@@ -1,11 +1,14 @@
 #include "tests/driver/Driver.h"
 
+#include "platform/File.h"
+#include "platform/Memory.h"
 #include "platform/ModulePath.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace driver {
@@ -53,6 +56,30 @@ HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {
     return search.found;
 }
 
+// A failure of the driver itself: the test that met it fails, naming the step and the reason.
+[[noreturn]] void Fail(const char* what) {
+    throw std::runtime_error(std::string(what) + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+struct WindowTraits {
+    using Handle = HWND;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle window) noexcept { DestroyWindow(window); }
+};
+using UniqueWindow = platform::UniqueHandle<WindowTraits>;
+
+// Holds the clipboard open, waiting a while for another program to let it go.
+class OpenClipboardScope {
+public:
+    explicit OpenClipboardScope(HWND owner) {
+        if (!WaitUntil([owner] { return OpenClipboard(owner) != FALSE; }, 1000))
+            Fail("cannot open the clipboard");
+    }
+    ~OpenClipboardScope() { CloseClipboard(); }
+    OpenClipboardScope(const OpenClipboardScope&) = delete;
+    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+};
+
 std::optional<Box> ReadAndCloseBox(HWND box) {
     Box read{WindowText(box), {}};
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
@@ -74,25 +101,29 @@ std::wstring TestProgramFolder() {
 }
 
 Jumbla::Jumbla(const std::wstring& folder, const std::wstring& arguments,
-               const std::optional<Bytes>& settings)
+               const std::optional<Bytes>& settings, const std::wstring& program)
     : folder_(folder) {
-    const std::wstring program = folder_ + L"jumbla.exe";
-    if (!CopyFileW((TestProgramFolder() + L"jumbla.exe").c_str(), program.c_str(), FALSE))
-        throw std::runtime_error("cannot copy jumbla.exe");
+    const std::wstring path = folder_ + program;
+    if (!CopyFileW((TestProgramFolder() + program).c_str(), path.c_str(), FALSE))
+        Fail("cannot copy the program under test");
     if (settings) {
-        HANDLE file = CreateFileW((folder_ + L"jumbla.dat").c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        platform::UniqueFile file(CreateFileW((folder_ + L"jumbla.dat").c_str(), GENERIC_WRITE, 0,
+                                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+        if (!file)
+            Fail("cannot create the settings fixture");
         DWORD written = 0;
-        WriteFile(file, settings->data(), static_cast<DWORD>(settings->size()), &written, nullptr);
-        CloseHandle(file);
+        if (!WriteFile(file.Get(), settings->data(), static_cast<DWORD>(settings->size()), &written,
+                       nullptr) ||
+            written != settings->size() || !platform::CloseFile(file))
+            Fail("cannot write the settings fixture");
     }
-    std::wstring commandLine =
-        L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
+    std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder_.c_str(), &startup, &process_))
-        throw std::runtime_error("cannot start jumbla.exe");
+        Fail("cannot start the program under test");
 }
 
 Jumbla::~Jumbla() {
@@ -128,6 +159,10 @@ std::optional<DWORD> Jumbla::WaitForExit(DWORD milliseconds) {
 
 bool Jumbla::HasBox() {
     return FindTopLevel(process_.dwProcessId, L"#32770", true) != nullptr;
+}
+
+bool Jumbla::HasWindowOfClass(const wchar_t* className) const {
+    return FindTopLevel(process_.dwProcessId, className, false) != nullptr;
 }
 
 std::optional<Box> Jumbla::WaitForBoxAndClose(DWORD milliseconds) {
@@ -207,14 +242,20 @@ void Jumbla::Settle() {
 }
 
 Bytes Jumbla::SettingsFile() const {
+    // Shared every way, so that reading never gets in the way of the program's own save.
+    const platform::UniqueFile file(
+        CreateFileW((folder_ + L"jumbla.dat").c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+            return {};
+        Fail("cannot open the settings file");
+    }
     Bytes bytes(64);
-    HANDLE file = CreateFileW((folder_ + L"jumbla.dat").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
     DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
+    if (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+        Fail("cannot read the settings file");
     bytes.resize(read);
     return bytes;
 }
@@ -243,36 +284,44 @@ Bytes SettingsBytes(bool numbers, bool symbols, std::int32_t length, std::int32_
 }
 
 std::optional<std::wstring> ClipboardText() {
-    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt)
-        Sleep(10);
-    std::optional<std::wstring> text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
+    const OpenClipboardScope open(nullptr);
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT))
+        return std::nullopt;
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const auto* chars = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    if (chars == nullptr)
+        Fail("cannot read the clipboard's text");
+    std::wstring text = chars;
+    GlobalUnlock(data);
     return text;
 }
 
 bool ClipboardHasFormat(const wchar_t* registeredName) {
-    return IsClipboardFormatAvailable(RegisterClipboardFormatW(registeredName)) != FALSE;
+    const UINT format = RegisterClipboardFormatW(registeredName);
+    if (format == 0)
+        Fail("cannot register a clipboard format");
+    return IsClipboardFormatAvailable(format) != FALSE;
 }
 
 void SetClipboardText(const std::wstring& text) {
     // The clipboard needs an owner window for SetClipboardData to take.
-    HWND owner =
-        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    for (int attempt = 0; attempt < 50 && !OpenClipboard(owner); ++attempt)
-        Sleep(10);
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-    DestroyWindow(owner);
+    const UniqueWindow owner(
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    if (!owner)
+        Fail("cannot make the clipboard's owner window");
+    const OpenClipboardScope open(owner.Get());
+    if (!EmptyClipboard())
+        Fail("cannot empty the clipboard");
+    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    platform::UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, size));
+    void* target = memory ? GlobalLock(memory.Get()) : nullptr;
+    if (target == nullptr)
+        Fail("cannot copy to the clipboard");
+    std::memcpy(target, text.c_str(), size);
+    GlobalUnlock(memory.Get());
+    if (SetClipboardData(CF_UNICODETEXT, memory.Get()) == nullptr)
+        Fail("cannot put a text on the clipboard");
+    memory.Release(); // the clipboard owns it now
 }
 
 } // namespace driver

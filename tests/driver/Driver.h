@@ -24,9 +24,11 @@ struct Box {
 
 class Jumbla {
 public:
-    // Copies jumbla.exe into `folder` (with a settings file, if given) and starts it there.
+    // Copies jumbla.exe, or another program built beside the tests, into `folder` (with a
+    // settings file, if given) and starts it there.
     Jumbla(const std::wstring& folder, const std::wstring& arguments,
-           const std::optional<Bytes>& settings = std::nullopt);
+           const std::optional<Bytes>& settings = std::nullopt,
+           const std::wstring& program = L"jumbla.exe");
     ~Jumbla();
     Jumbla(const Jumbla&) = delete;
     Jumbla& operator=(const Jumbla&) = delete;
@@ -38,6 +40,8 @@ public:
     // An error box of the process, read and closed with OK; nullopt if none showed in time.
     std::optional<Box> WaitForBoxAndClose(DWORD milliseconds = 10000);
     bool HasBox();
+    // Whether the process has a top-level window of the class, shown or hidden.
+    bool HasWindowOfClass(const wchar_t* className) const;
 
     HWND Window() const { return window_; }
     // The controls in creation order (which is the tab order).
@@ -59,6 +63,7 @@ public:
     // Waits until the program's message loop has handled everything posted before.
     void Settle();
 
+    // The settings file's bytes; empty when there is no file. Raises when it cannot be read.
     Bytes SettingsFile() const;
     const std::wstring& Folder() const { return folder_; }
     DWORD ProcessId() const { return process_.dwProcessId; }
@@ -76,9 +81,11 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000
 Bytes SettingsBytes(bool numbers, bool symbols, std::int32_t length, std::int32_t top,
                     std::int32_t left, bool autoCopy, bool exclude);
 
+// The clipboard's text; nullopt when it holds none. Raises when the clipboard cannot be read, so
+// that a busy clipboard never passes for an empty one.
 std::optional<std::wstring> ClipboardText();
 bool ClipboardHasFormat(const wchar_t* registeredName);
-// Puts a text on the clipboard, as another program would.
+// Puts a text on the clipboard, as another program would; raises when it cannot.
 void SetClipboardText(const std::wstring& text);
 
 } // namespace driver
