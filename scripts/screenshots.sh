@@ -1,26 +1,71 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the main window at each screen density, for a person to look at:
 #   screenshots.sh [OUTPUT_FOLDER]    (default: /tmp/jumbla-shots)
+# or makes the README's picture again: the window alone at 120 pixels per inch, cut to its frame:
+#   screenshots.sh --readme           (writes docs/jumbla.png)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${1:-/tmp/jumbla-shots}
 source "$root/scripts/lib/display.sh"
 source "$root/scripts/lib/build.sh"
 
-"$root/scripts/install-deps.sh" imagemagick
-jumbla_build "$root" >/dev/null
-ensure_display
-mkdir -p "$out"
-for dpi in 96 120 144; do
+# Inside Wine's virtual desktop each top-level window is an X window of its own, named by its
+# caption and placed at the program's window rectangle; nothing is printed while there is none.
+window_geometry() {
+    xwininfo -name Jumbla 2>/dev/null | awk '
+        /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 }
+        END { if (w) printf "%dx%d+%d+%d", w, h, x, y }' || true
+}
+
+# Starts a fresh copy of the program at a density, waits for its window and hands the window's
+# X geometry (WIDTHxHEIGHT+LEFT+TOP, frame included) to a command that takes the picture.
+shoot() {
+    local dpi=$1 take=$2 target=$3
+    local folder pid geometry="" taken=false
     folder=$(mktemp -d)
     cp "$root/build/jumbla.exe" "$folder/"
     JUMBLA_AS_ROOT=1 JUMBLA_DPI=$dpi "$root/scripts/wine.sh" "$root/build" "$folder/jumbla.exe" &
     pid=$!
-    sleep "${JUMBLA_SHOT_WAIT:-20}" # a prefix made anew takes this long to show a window
-    import -window root "$out/jumbla-$dpi.png"
+    # A prefix made anew takes about twenty seconds to show the window.
+    for _ in $(seq "${JUMBLA_SHOT_WAIT:-60}"); do
+        geometry=$(window_geometry)
+        [ -n "$geometry" ] && break
+        sleep 1
+    done
+    sleep 2 # the first paint, and the logo that is decoded after it
+    geometry=$(window_geometry)
+    if [ -n "$geometry" ] && "$take" "$geometry" "$target"; then taken=true; fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     JUMBLA_AS_ROOT=1 JUMBLA_DPI=$dpi WINEPREFIX="$root/build/wine-root/prefix-dpi$dpi" wineserver -k 2>/dev/null || true
     rm -rf "$folder"
-    echo "$out/jumbla-$dpi.png"
+    if [ "$taken" = false ]; then
+        echo "No picture of the window at $dpi pixels per inch." >&2
+        return 1
+    fi
+    echo "$target"
+}
+
+whole_screen() {
+    import -window root "$2"
+}
+
+# The window's own pixels, without metadata, compressed hard but without loss.
+window_only() {
+    import -window root -crop "$1" +repage -strip \
+        -define png:compression-level=9 -define png:compression-filter=5 "$2"
+}
+
+"$root/scripts/install-deps.sh" imagemagick x11-utils
+jumbla_build "$root" >/dev/null
+ensure_display
+if [ "${1:-}" = --readme ]; then
+    mkdir -p "$root/docs"
+    shoot 120 window_only "$root/docs/jumbla.png"
+    exit
+fi
+out=${1:-/tmp/jumbla-shots}
+mkdir -p "$out"
+for dpi in 96 120 144; do
+    shoot "$dpi" whole_screen "$out/jumbla-$dpi.png"
 done
