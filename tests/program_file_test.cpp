@@ -70,8 +70,7 @@ TEST(ProgramFile, HeaderAsksForHardening) {
         {"terminal-server aware",
          (program.DllCharacteristics() & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE) != 0},
         // Without relocations the loader cannot move the image, whatever the flags say.
-        {"relocations not stripped",
-         (program.Characteristics() & IMAGE_FILE_RELOCS_STRIPPED) == 0},
+        {"relocations not stripped", (program.Characteristics() & IMAGE_FILE_RELOCS_STRIPPED) == 0},
         {"relocations present", program.Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size > 0},
     };
     for (const auto& [what, holds] : rows)
