@@ -53,7 +53,7 @@ int WidestBefore(const FormDefinition& form, const ControlDefinition& box) {
 // with the density: such a box is widened to fit, but never onto its neighbour on the right.
 void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, HFONT formFont) {
     for (ControlDefinition& box : form.Controls) {
-        if (box.Kind != ControlKind::CheckBox)
+        if (box.Kind != ControlKind::CheckBox || box.Text.empty())
             continue;
         const UniqueFont ownFont = box.Font ? MakeFont(*box.Font) : UniqueFont();
         const int needed = CheckBoxWidthFor(dc, box.Font ? ownFont.Get() : formFont, box.Text);
