@@ -1,5 +1,6 @@
 // Jumbla: makes random strings of digits and letters.
 #include "platform/Application.h"
+#include "platform/DpiAwareness.h"
 #include "window/Unit1.h"
 
 #include <windows.h>
@@ -8,6 +9,8 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using platform::Application;
+    // First of all, before any window exists: its layout follows the screen's real density.
+    platform::DeclareSystemDpiAware();
     try {
         // Before any DLL is loaded: look for DLLs in the system folder only, never beside the
         // program, where a Downloads folder may hold planted ones.

@@ -2,7 +2,67 @@
 
 #include "platform/Exception.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace platform {
+
+namespace {
+
+// Multiplies every place and size (and the controls' own fonts) by measured / design.
+void ScaleBy(FormDefinition& form, int measured) {
+    const auto scale = [&](int& value) { value = MulDiv(value, measured, form.TextHeight); };
+    scale(form.ClientWidth);
+    scale(form.ClientHeight);
+    for (ControlDefinition& control : form.Controls) {
+        scale(control.Left);
+        scale(control.Top);
+        scale(control.Width);
+        scale(control.Height);
+        if (control.Font)
+            scale(control.Font->Height);
+    }
+}
+
+// The width a check box needs to show its whole caption in a font: the system's check mark, a
+// gap of one average character (the space before the text and the focus frame around it) and
+// the caption as drawn, its accelerator mark not shown.
+int CheckBoxWidthFor(HDC dc, HFONT font, const std::wstring& caption) {
+    const SelectedObject selected(dc, font);
+    RECT text{};
+    TEXTMETRICW metrics{};
+    if (DrawTextW(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE) == 0 ||
+        GetTextMetricsW(dc, &metrics) == FALSE)
+        RaiseLastError(L"Cannot measure a check box's caption");
+    return GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth + (text.right - text.left);
+}
+
+// The widest a box may grow: up to the nearest control to its right on the same rows.
+int WidestBefore(const FormDefinition& form, const ControlDefinition& box) {
+    int nearest = INT_MAX;
+    for (const ControlDefinition& other : form.Controls) {
+        const bool sameRows =
+            other.Top < box.Top + box.Height && box.Top < other.Top + other.Height;
+        if (&other != &box && sameRows && other.Left >= box.Left + box.Width)
+            nearest = std::min(nearest, other.Left - box.Left);
+    }
+    return nearest;
+}
+
+// A scaled check box may be too narrow for its caption, because text does not scale in step
+// with the density: such a box is widened to fit, but never onto its neighbour on the right.
+void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, HFONT formFont) {
+    for (ControlDefinition& box : form.Controls) {
+        if (box.Kind != ControlKind::CheckBox || box.Text.empty())
+            continue;
+        const UniqueFont ownFont = box.Font ? MakeFont(*box.Font) : UniqueFont();
+        const int needed = CheckBoxWidthFor(dc, box.Font ? ownFont.Get() : formFont, box.Text);
+        if (box.Width < needed)
+            box.Width = std::min(needed, WidestBefore(form, box));
+    }
+}
+
+} // namespace
 
 UniqueFont MakeFont(const FontDefinition& font) {
     UniqueFont made(CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -29,19 +89,9 @@ void ScaleToScreen(FormDefinition& form) {
             RaiseLastError(L"Cannot measure the form's font");
     }
     const int measured = zero.cy;
-    if (measured == form.TextHeight)
-        return;
-    const auto scale = [&](int& value) { value = MulDiv(value, measured, form.TextHeight); };
-    scale(form.ClientWidth);
-    scale(form.ClientHeight);
-    for (ControlDefinition& control : form.Controls) {
-        scale(control.Left);
-        scale(control.Top);
-        scale(control.Width);
-        scale(control.Height);
-        if (control.Font)
-            scale(control.Font->Height);
-    }
+    if (measured != form.TextHeight)
+        ScaleBy(form, measured);
+    FitCheckBoxesToCaptions(form, screen.Get(), font.Get());
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-// The built jumbla.exe read as a file: what it imports, and the resources it carries.
+// The built jumbla.exe read as a file: its hardening, what it imports, the resources it carries.
 #include "tests/driver/Driver.h"
 #include "tests/driver/PeFile.h"
 
@@ -55,6 +55,26 @@ TEST(ProgramFile, ImportsOnlyKnownDlls) {
     for (const std::wstring& dll : program.DelayLoadedDlls())
         EXPECT_TRUE(KnownDlls.contains(Lower(dll)))
             << "delay-loads " << testing::PrintToString(dll);
+}
+
+// What the loader is asked to do with the image, whatever the linker's own defaults.
+TEST(ProgramFile, HeaderAsksForHardening) {
+    const PeFile program(FileBytes(ProgramPath()));
+    const std::pair<const char*, bool> rows[] = {
+        {"dynamic base (ASLR)",
+         (program.DllCharacteristics() & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE) != 0},
+        {"high-entropy addresses",
+         (program.DllCharacteristics() & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA) != 0},
+        {"NX compatible (DEP)",
+         (program.DllCharacteristics() & IMAGE_DLLCHARACTERISTICS_NX_COMPAT) != 0},
+        {"terminal-server aware",
+         (program.DllCharacteristics() & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE) != 0},
+        // Without relocations the loader cannot move the image, whatever the flags say.
+        {"relocations not stripped", (program.Characteristics() & IMAGE_FILE_RELOCS_STRIPPED) == 0},
+        {"relocations present", program.Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size > 0},
+    };
+    for (const auto& [what, holds] : rows)
+        EXPECT_TRUE(holds) << what;
 }
 
 // jumbla.exe loaded as data only, for its resources.

@@ -2,6 +2,7 @@
 // the test's Wine prefix has, its real controls read from outside the process.
 #include "tests/TempFolder.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/ScreenScale.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using driver::Scale;
+using driver::ScreenScale;
 
 struct ControlRow {
     const wchar_t* name;
@@ -40,28 +44,6 @@ const ControlRow Rows[] = {
     {L"Label1", L"Static", 0, L"Length", 0, 112, -1, -1}, // sized to its text
     {L"Image1", L"Static", SS_NOTIFY, L"", 14, 180, 192, 100},
 };
-
-// The ratio the window scales its design by on this screen: the font follows the density, and
-// if "0" then measures another height than 16, every place follows measured / 16.
-struct Scale {
-    int measured = 16;
-    int operator()(int value) const { return MulDiv(value, measured, 16); }
-};
-
-Scale ScreenScale() {
-    HDC screen = GetDC(nullptr);
-    const int density = GetDeviceCaps(screen, LOGPIXELSY);
-    const int height = density == 120 ? -14 : MulDiv(-14, density, 120);
-    HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                             0, 0, L"MS Sans Serif");
-    HGDIOBJ old = SelectObject(screen, font);
-    SIZE zero{};
-    GetTextExtentPoint32W(screen, L"0", 1, &zero);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    return Scale{static_cast<int>(zero.cy)};
-}
 
 class MainWindow : public testing::Test {
 protected:
@@ -105,7 +87,16 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
         EXPECT_EQ(place.left, scale(row.left));
         EXPECT_EQ(place.top, scale(row.top));
         if (row.width >= 0) {
-            EXPECT_EQ(place.right - place.left, scale(row.width));
+            const int width = place.right - place.left;
+            if (std::wstring(row.className) == L"Button" &&
+                (row.style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+                // A check box may be widened to hold its caption (check_box_test measures by
+                // how much), but never onto Generate on its right.
+                EXPECT_GE(width, scale(row.width));
+                EXPECT_LE(place.right, scale(136));
+            } else {
+                EXPECT_EQ(width, scale(row.width));
+            }
             EXPECT_EQ(place.bottom - place.top, scale(row.height));
             clientWidth = std::max(clientWidth, scale(row.left) + scale(row.width));
             clientHeight = std::max(clientHeight, scale(row.top) + scale(row.height));

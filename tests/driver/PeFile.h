@@ -1,6 +1,6 @@
 #pragma once
 
-// A program file read as bytes, and its import tables.
+// A program file read as bytes: its headers and its import tables.
 #include <windows.h>
 
 #include <algorithm>
@@ -41,15 +41,18 @@ public:
         if (At<DWORD>(nt) != IMAGE_NT_SIGNATURE)
             throw std::runtime_error("no PE signature");
         const auto fileHeader = At<IMAGE_FILE_HEADER>(nt + 4);
+        characteristics_ = fileHeader.Characteristics;
         const std::size_t optional = nt + 4 + sizeof(IMAGE_FILE_HEADER);
         const WORD magic = At<WORD>(optional);
         if (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
             const auto header = At<IMAGE_OPTIONAL_HEADER64>(optional);
             imageBase_ = header.ImageBase;
+            dllCharacteristics_ = header.DllCharacteristics;
             std::copy_n(header.DataDirectory, directories_.size(), directories_.begin());
         } else if (magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
             const auto header = At<IMAGE_OPTIONAL_HEADER32>(optional);
             imageBase_ = header.ImageBase;
+            dllCharacteristics_ = header.DllCharacteristics;
             std::copy_n(header.DataDirectory, directories_.size(), directories_.begin());
         } else {
             throw std::runtime_error("unknown optional header");
@@ -59,6 +62,10 @@ public:
             sections_.push_back(
                 At<IMAGE_SECTION_HEADER>(sections + i * sizeof(IMAGE_SECTION_HEADER)));
     }
+
+    // The file header's IMAGE_FILE_... flags and the optional header's IMAGE_DLLCHARACTERISTICS_...
+    WORD Characteristics() const { return characteristics_; }
+    WORD DllCharacteristics() const { return dllCharacteristics_; }
 
     const IMAGE_DATA_DIRECTORY& Directory(int index) const {
         return directories_.at(static_cast<std::size_t>(index));
@@ -128,6 +135,7 @@ private:
 
     std::vector<unsigned char> bytes_;
     ULONGLONG imageBase_ = 0;
+    WORD characteristics_ = 0, dllCharacteristics_ = 0;
     std::array<IMAGE_DATA_DIRECTORY, IMAGE_NUMBEROF_DIRECTORY_ENTRIES> directories_{};
     std::vector<IMAGE_SECTION_HEADER> sections_;
 };

@@ -1,0 +1,101 @@
+// The main window made inside this process, so that its controls' fonts can be read: every check
+// box holds its whole caption at this screen's density, and none reaches a neighbour.
+#include "platform/Application.h"
+#include "platform/DpiAwareness.h"
+#include "tests/driver/ScreenScale.h"
+#include "window/Unit1.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A caption measured in the check box's own font, in the box's own device context.
+struct Caption {
+    int textWidth = 0;    // as drawn, the accelerator mark not shown
+    int zeroWidth = 0;    // of the character "0"
+    int averageWidth = 0; // of the font's characters
+};
+
+Caption Measure(HWND box) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(box);
+    const HGDIOBJ old = SelectObject(dc, font);
+    RECT drawn{};
+    DrawTextW(dc, text.c_str(), -1, &drawn, DT_CALCRECT | DT_SINGLELINE);
+    INT zero = 0;
+    GetCharWidth32W(dc, L'0', L'0', &zero);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    return {static_cast<int>(drawn.right - drawn.left), zero,
+            static_cast<int>(metrics.tmAveCharWidth)};
+}
+
+RECT PlaceInForm(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+TEST(CheckBoxes, HoldTheirCaptionsWithoutReachingANeighbour) {
+    // As the program does, before any window exists.
+    platform::DeclareSystemDpiAware();
+    platform::Application.Initialize();
+    TForm1 form;
+    form.Create();
+
+    const driver::Scale scale = driver::ScreenScale();
+    const auto density = static_cast<int>(GetDpiForWindow(form.Handle()));
+    struct Row {
+        TCheckBox* box;
+        int designWidth;
+    };
+    const Row rows[] = {
+        {form.CheckBox1, 119}, {form.CheckBox2, 119}, {form.Excl, 127}, {form.CheckBox3, 119}};
+    std::vector<HWND> others;
+    for (HWND child = GetWindow(form.Handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+        others.push_back(child);
+    ASSERT_EQ(others.size(), 12u);
+
+    for (const Row& row : rows) {
+        const HWND box = row.box->Handle();
+        const Caption caption = Measure(box);
+        const RECT place = PlaceInForm(box);
+        const int width = place.right - place.left;
+        SCOPED_TRACE(testing::Message() << row.box->Name() << " at " << density << " ppi: width "
+                                        << width << ", caption " << caption.textWidth);
+        ASSERT_GT(caption.textWidth, 0);
+
+        // A classic check box draws its mark (13 pixels at 96 ppi), half a "0" of space, then
+        // the caption, with a one-pixel focus frame around it: the least it needs.
+        const int least =
+            MulDiv(12, density, 96) + 1 + caption.zeroWidth / 2 + caption.textWidth + 1;
+        EXPECT_GE(width, least) << "the caption is cut off";
+        if (width != scale(row.designWidth)) {
+            // Widened, then only to fit: at most one average character more than the least.
+            EXPECT_GT(width, scale(row.designWidth));
+            EXPECT_LE(width, least + caption.averageWidth);
+        }
+        for (const HWND other : others) {
+            RECT overlap{};
+            const RECT otherPlace = PlaceInForm(other);
+            EXPECT_TRUE(other == box || !IntersectRect(&overlap, &place, &otherPlace))
+                << "overlaps control " << GetDlgCtrlID(other);
+        }
+    }
+    // Generate begins to the right of the Exclude box.
+    EXPECT_LE(PlaceInForm(form.Excl->Handle()).right, PlaceInForm(form.Button1->Handle()).left);
+}
+
+} // namespace
