@@ -65,21 +65,26 @@ protected:
     std::optional<driver::Jumbla> jumbla;
 };
 
-// From each stop of the tab order: where Tab and Shift+Tab land, and whether Enter generates.
-// Enter presses Generate, the default button, except where the focused control takes it: the
-// information box keeps it, as a multi-line box does, and Copy is pressed itself.
+// From each stop of the tab order: where Tab and Shift+Tab land, and what Enter does. Enter
+// presses Generate, the default button, except where the focused control takes it: Copy is
+// pressed itself, and the information box keeps it, as a multi-line box does.
+enum class Enter { Generates, Copies, StaysInTheBox };
 struct Stop {
     const wchar_t* name;
     const wchar_t* tab;
     const wchar_t* shiftTab;
-    bool enterGenerates;
+    Enter enter;
 };
 const Stop Table[] = {
-    {L"CheckBox1", L"CheckBox2", L"CheckBox3", true}, {L"CheckBox2", L"Excl", L"CheckBox1", true},
-    {L"Excl", L"Edit1", L"CheckBox2", true},          {L"Edit1", L"Edit2", L"Excl", true},
-    {L"Edit2", L"Button1", L"Edit1", true},           {L"Button1", L"Memo1", L"Edit2", true},
-    {L"Memo1", L"Button2", L"Button1", false},        {L"Button2", L"CheckBox3", L"Memo1", false},
-    {L"CheckBox3", L"CheckBox1", L"Button2", true},
+    {L"CheckBox1", L"CheckBox2", L"CheckBox3", Enter::Generates},
+    {L"CheckBox2", L"Excl", L"CheckBox1", Enter::Generates},
+    {L"Excl", L"Edit1", L"CheckBox2", Enter::Generates},
+    {L"Edit1", L"Edit2", L"Excl", Enter::Generates},
+    {L"Edit2", L"Button1", L"Edit1", Enter::Generates},
+    {L"Button1", L"Memo1", L"Edit2", Enter::Generates},
+    {L"Memo1", L"Button2", L"Button1", Enter::StaysInTheBox},
+    {L"Button2", L"CheckBox3", L"Memo1", Enter::Copies},
+    {L"CheckBox3", L"CheckBox1", L"Button2", Enter::Generates},
 };
 
 TEST_F(Keyboard, ClickIntoTheInformationBoxThenTab) {
@@ -112,16 +117,26 @@ TEST_F(Keyboard, TabShiftTabEscapeAndEnterFromEveryStop) {
         ASSERT_TRUE(FocusComesTo(stop.name)) << "Shift+Tab did not come back";
 
         const std::wstring before = Output();
+        driver::SetClipboardText(L"not a generated string");
         PressKeys({VK_RETURN});
-        if (stop.enterGenerates) {
+        switch (stop.enter) {
+        case Enter::Generates:
             EXPECT_TRUE(driver::WaitUntil([&] { return Output() != before; })) << "no Generate";
-        } else {
+            break;
+        case Enter::Copies:
+            EXPECT_TRUE(driver::WaitUntil([&] { return driver::ClipboardText() == before; }))
+                << "no Copy";
+            EXPECT_EQ(Output(), before) << "Enter generated";
+            break;
+        case Enter::StaysInTheBox:
             // A Tab after it shows that Enter has been handled, since nothing else would.
             PressKeys({VK_TAB});
             EXPECT_TRUE(FocusComesTo(stop.tab));
             EXPECT_EQ(Output(), before) << "Enter generated";
+            EXPECT_EQ(driver::ClipboardText(), L"not a generated string") << "Enter copied";
             PressKeys({VK_SHIFT, VK_TAB});
             ASSERT_TRUE(FocusComesTo(stop.name));
+            break;
         }
     }
     // Nothing was saved: only a close writes the settings.
