@@ -1,5 +1,5 @@
 // Jumbla: makes random strings of digits and letters.
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "window/Unit1.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // Measures the generator against the bare system generator on the same machine, in one run.
 #include "generator/GenerateText.h"
-#include "platform/SystemRandom.h"
+#include "platform/system/SystemRandom.h"
 
 #include <windows.h>
 

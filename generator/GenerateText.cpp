@@ -1,7 +1,7 @@
 #include "generator/GenerateText.h"
 
 #include "generator/NumberSource.h"
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The main window's stored form definition, read through the parser from the same resource the
 // program carries, against the window's design; and the parser's refusal of faulty definitions.
-#include "platform/Exception.h"
-#include "platform/FormDefinition.h"
-#include "platform/Resource.h"
+#include "platform/system/Exception.h"
+#include "platform/forms/FormDefinition.h"
+#include "platform/system/Resource.h"
 #include "window/WebAddress.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "generator/GenerateText.h"
 #include "generator/NumberSource.h"
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/File.h"
-#include "platform/ModulePath.h"
+#include "platform/system/File.h"
+#include "platform/system/ModulePath.h"
 #include "settings/Settings.h"
-#include "tests/TempFolder.h"
+#include "tests/driver/TempFolder.h"
 
 #include <windows.h>
 

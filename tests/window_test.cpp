@@ -1,6 +1,6 @@
 // The main window as a user meets it: started from a fresh folder, under the screen density that
 // the test's Wine prefix has, its real controls read from outside the process.
-#include "tests/TempFolder.h"
+#include "tests/driver/TempFolder.h"
 #include "tests/driver/Driver.h"
 
 #include <windows.h>

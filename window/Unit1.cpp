@@ -1,11 +1,11 @@
 #include "window/Unit1.h"
 
 #include "generator/GenerateText.h"
-#include "platform/Application.h"
-#include "platform/CommandLine.h"
-#include "platform/ModulePath.h"
-#include "platform/Shell.h"
-#include "platform/StrToInt.h"
+#include "platform/forms/Application.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/ModulePath.h"
+#include "platform/system/Shell.h"
+#include "platform/system/StrToInt.h"
 #include "settings/Settings.h"
 #include "window/WebAddress.h"
 

@@ -1,6 +1,6 @@
-#include "platform/StrToInt.h"
+#include "platform/system/StrToInt.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 namespace platform {
 

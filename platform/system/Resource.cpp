@@ -1,6 +1,6 @@
-#include "platform/Resource.h"
+#include "platform/system/Resource.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/FormDefinition.h"
-#include "platform/Gdi.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FormDefinition.h"
+#include "platform/forms/Gdi.h"
 
 #include <windows.h>
 

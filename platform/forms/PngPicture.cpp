@@ -1,8 +1,8 @@
-#include "platform/PngPicture.h"
+#include "platform/forms/PngPicture.h"
 
-#include "platform/Com.h"
-#include "platform/ComPtr.h"
-#include "platform/Exception.h"
+#include "platform/system/Com.h"
+#include "platform/system/ComPtr.h"
+#include "platform/system/Exception.h"
 
 #include <wincodec.h>
 

@@ -1,6 +1,6 @@
-#include "platform/FormDefinition.h"
+#include "platform/forms/FormDefinition.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <windows.h>
 
