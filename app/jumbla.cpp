@@ -15,7 +15,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             platform::RaiseLastError(L"Cannot restrict where DLLs are loaded from");
         Application.Title = L"Jumbla";
         Application.Initialize();
-        Application.CreateForm(Form1);
+        Application.CreateForm(Form1); // also decides the auto mode: see TForm1::FormCreate
         Application.Run();
     } catch (...) {
         Application.HandleException();

@@ -5,10 +5,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+using generator::GenerateText;
+using generator::MaxLength;
 
 double Seconds() {
     LARGE_INTEGER count, frequency;

@@ -3,6 +3,8 @@
 #include "generator/NumberSource.h"
 #include "platform/system/Exception.h"
 
+namespace generator {
+
 namespace {
 
 constexpr int Digits = 0;
@@ -41,3 +43,5 @@ std::wstring GenerateText(bool Numbers, bool Symbols, bool Exclude, std::int32_t
     }
     return result;
 }
+
+} // namespace generator

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 
 namespace {
+
+using generator::GenerateText;
+using generator::MaxLength;
 
 std::wstring Span(wchar_t first, wchar_t last) {
     std::wstring s;

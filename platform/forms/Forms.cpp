@@ -6,6 +6,7 @@
 #include "platform/system/Resource.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace platform {
 

@@ -6,6 +6,7 @@
 
 #include <wincodec.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {

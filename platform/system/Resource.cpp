@@ -18,10 +18,6 @@ std::span<const unsigned char> ProgramResource(const wchar_t* name) {
     return {static_cast<const unsigned char*>(bytes), SizeofResource(program, found)};
 }
 
-} // namespace platform
-
-namespace platform {
-
 std::wstring ProgramTextResource(const wchar_t* name) {
     std::span<const unsigned char> bytes = ProgramResource(name);
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
