@@ -1,7 +1,7 @@
 // The main window's stored form definition, read through the parser from the same resource the
 // program carries, against the window's design; and the parser's refusal of faulty definitions.
-#include "platform/system/Exception.h"
 #include "platform/forms/FormDefinition.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
 #include "window/WebAddress.h"
 

@@ -1,7 +1,7 @@
 // A form whose creation fails after some of its controls exist, in a program of its own: the
 // error is reported with nothing of the form left, and the program then ends cleanly.
-#include "tests/driver/TempFolder.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The main window as a user meets it: started from a fresh folder, under the screen density that
 // the test's Wine prefix has, its real controls read from outside the process.
-#include "tests/driver/TempFolder.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/TempFolder.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,8 +1,8 @@
 #include "platform/forms/Forms.h"
 
 #include "platform/forms/Application.h"
-#include "platform/system/Exception.h"
 #include "platform/forms/FormScaling.h"
+#include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
 
 #include <algorithm>
