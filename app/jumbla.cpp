@@ -1,6 +1,6 @@
 // Jumbla: makes random strings of digits and letters.
-#include "platform/Application.h"
-#include "platform/DpiAwareness.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/DpiAwareness.h"
 #include "window/Unit1.h"
 
 #include <windows.h>
@@ -18,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             platform::RaiseLastError(L"Cannot restrict where DLLs are loaded from");
         Application.Title = L"Jumbla";
         Application.Initialize();
-        Application.CreateForm(Form1);
+        Application.CreateForm(Form1); // also decides the auto mode: see TForm1::FormCreate
         Application.Run();
     } catch (...) {
         Application.HandleException();

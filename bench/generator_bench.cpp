@@ -1,14 +1,18 @@
 // Measures the generator against the bare system generator on the same machine, in one run.
 #include "generator/GenerateText.h"
-#include "platform/SystemRandom.h"
+#include "platform/system/SystemRandom.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+using generator::GenerateText;
+using generator::MaxLength;
 
 double Seconds() {
     LARGE_INTEGER count, frequency;

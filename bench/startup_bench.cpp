@@ -1,9 +1,9 @@
 // Measures jumbla.exe against baseline programs on the same Wine and machine, in one run: the
 // auto mode, the time to a visible window with its first string, Generate in the running window,
 // and the program's footprint. Each figure is the median of repeated runs after a warm-up.
-#include "tests/TempFolder.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/PeFile.h"
+#include "tests/driver/TempFolder.h"
 
 #include <windows.h>
 

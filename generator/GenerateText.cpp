@@ -1,7 +1,9 @@
 #include "generator/GenerateText.h"
 
 #include "generator/NumberSource.h"
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
+
+namespace generator {
 
 namespace {
 
@@ -41,3 +43,5 @@ std::wstring GenerateText(bool Numbers, bool Symbols, bool Exclude, std::int32_t
     }
     return result;
 }
+
+} // namespace generator

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// Strings of digits and Latin letters drawn by chance from NumberSource.
+namespace generator {
+
 struct CharRange {
     wchar_t Lower; // first character of the class
     wchar_t Upper; // one past the last character of the class
@@ -24,3 +27,5 @@ inline constexpr std::int32_t MaxLength = 1048576;
 // Exclude on, the look-alikes 0, 1, I, O and l never appear. A Length of 0 or less, or both
 // kinds off, gives the empty string; a Length above MaxLength raises an error.
 std::wstring GenerateText(bool Numbers, bool Symbols, bool Exclude, std::int32_t Length);
+
+} // namespace generator

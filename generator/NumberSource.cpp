@@ -1,6 +1,6 @@
 #include "generator/NumberSource.h"
 
-#include "platform/SystemRandom.h"
+#include "platform/system/SystemRandom.h"
 
 #include <array>
 

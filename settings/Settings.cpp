@@ -1,6 +1,6 @@
 #include "settings/Settings.h"
 
-#include "platform/File.h"
+#include "platform/system/File.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The whole program as a user works it: each case starts jumbla.exe from a fresh folder, works
 // its window through messages and reads what it shows, copies, writes and returns.
-#include "tests/TempFolder.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/TempFolder.h"
 
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 

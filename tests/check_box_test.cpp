@@ -1,7 +1,7 @@
 // The main window made inside this process, so that its controls' fonts can be read: every check
 // box holds its whole caption at this screen's density, and none reaches a neighbour.
-#include "platform/Application.h"
-#include "platform/DpiAwareness.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/DpiAwareness.h"
 #include "tests/driver/ScreenScale.h"
 #include "window/Unit1.h"
 
@@ -57,7 +57,7 @@ TEST(CheckBoxes, HoldTheirCaptionsWithoutReachingANeighbour) {
     const driver::Scale scale = driver::ScreenScale();
     const auto density = static_cast<int>(GetDpiForWindow(form.Handle()));
     struct Row {
-        TCheckBox* box;
+        platform::TCheckBox* box;
         int designWidth;
     };
     const Row rows[] = {

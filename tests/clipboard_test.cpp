@@ -1,8 +1,8 @@
 // The clipboard as the platform fills it, when the system refuses a step part-way: the text is
 // never left there without its privacy markers. The refusal is real: the table that clipboard
 // formats are registered in is filled up, so that registering a marker fails.
-#include "platform/Clipboard.h"
-#include "platform/Exception.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/Exception.h"
 #include "tests/driver/Driver.h"
 
 #include <windows.h>

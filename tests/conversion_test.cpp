@@ -1,6 +1,6 @@
-#include "platform/CommandLine.h"
-#include "platform/Exception.h"
-#include "platform/StrToInt.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Exception.h"
+#include "platform/system/StrToInt.h"
 
 #include <gtest/gtest.h>
 

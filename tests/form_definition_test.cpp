@@ -1,8 +1,8 @@
 // The main window's stored form definition, read through the parser from the same resource the
 // program carries, against the window's design; and the parser's refusal of faulty definitions.
-#include "platform/Exception.h"
-#include "platform/FormDefinition.h"
-#include "platform/Resource.h"
+#include "platform/forms/FormDefinition.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Resource.h"
 #include "window/WebAddress.h"
 
 #include <windows.h>
@@ -17,7 +17,7 @@
 
 namespace platform {
 
-// Readable failure messages for the parser's value types.
+// Readable failure messages for the parser's records: every field, by name.
 void PrintTo(const Color& color, std::ostream* out) {
     if (color.IsSystem)
         *out << "system colour " << color.SystemIndex;
@@ -29,6 +29,34 @@ void PrintTo(const Color& color, std::ostream* out) {
 void PrintTo(const FontDefinition& font, std::ostream* out) {
     *out << testing::PrintToString(font.Name) << " height " << font.Height << ", ";
     PrintTo(font.TextColor, out);
+}
+
+void PrintTo(const ControlDefinition& c, std::ostream* out) {
+    using testing::PrintToString;
+    *out << "{Name " << PrintToString(c.Name) << ", Kind " << static_cast<int>(c.Kind) << ", Left "
+         << c.Left << ", Top " << c.Top << ", Width " << c.Width << ", Height " << c.Height
+         << ", Text " << PrintToString(c.Text) << ", Lines " << PrintToString(c.Lines)
+         << ", TabOrder " << c.TabOrder << ", TabStop " << c.TabStop << ", Checked " << c.Checked
+         << ", ReadOnly " << c.ReadOnly << ", Default " << c.Default << ", BackColor "
+         << PrintToString(c.BackColor) << ", Font " << PrintToString(c.Font) << ", Associate "
+         << PrintToString(c.Associate) << ", Min " << c.Min << ", Max " << c.Max << ", Position "
+         << c.Position << ", Increment " << c.Increment << ", Picture " << PrintToString(c.Picture)
+         << ", Center " << c.Center << ", Stretch " << c.Stretch << ", Cursor "
+         << static_cast<int>(c.Cursor) << ", ScrollBars " << static_cast<int>(c.ScrollBars)
+         << ", OnClick " << PrintToString(c.OnClick) << "}";
+}
+
+void PrintTo(const FormDefinition& f, std::ostream* out) {
+    using testing::PrintToString;
+    *out << "{Name " << PrintToString(f.Name) << ", ClassName " << PrintToString(f.ClassName)
+         << ", Caption " << PrintToString(f.Caption) << ", Sizeable " << f.Sizeable
+         << ", SystemMenu " << f.SystemMenu << ", Minimize " << f.Minimize << ", Maximize "
+         << f.Maximize << ", BorderWidth " << f.BorderWidth << ", AutoSize " << f.AutoSize
+         << ", ClientWidth " << f.ClientWidth << ", ClientHeight " << f.ClientHeight << ", Left "
+         << f.Left << ", Top " << f.Top << ", BackColor " << PrintToString(f.BackColor) << ", Font "
+         << PrintToString(f.Font) << ", PixelsPerInch " << f.PixelsPerInch << ", TextHeight "
+         << f.TextHeight << ", OnCreate " << PrintToString(f.OnCreate) << ", OnCloseQuery "
+         << PrintToString(f.OnCloseQuery) << ", " << f.Controls.size() << " controls}";
 }
 
 } // namespace platform
@@ -221,28 +249,13 @@ const ControlDefinition DesignedControls[] = {
 
 TEST(FormDefinition, StoredWindowMatchesItsDesign) {
     const FormDefinition form = ParseFormDefinition(platform::ProgramTextResource(L"TFORM1"));
-    const FormDefinition& want = DesignedWindow;
-    EXPECT_EQ(form.Name, want.Name);
-    EXPECT_EQ(form.ClassName, want.ClassName);
-    EXPECT_EQ(form.Caption, want.Caption);
-    EXPECT_EQ(form.Sizeable, want.Sizeable);
-    EXPECT_EQ(form.SystemMenu, want.SystemMenu);
-    EXPECT_EQ(form.Minimize, want.Minimize);
-    EXPECT_EQ(form.Maximize, want.Maximize);
-    EXPECT_EQ(form.BorderWidth, want.BorderWidth);
-    EXPECT_EQ(form.AutoSize, want.AutoSize);
-    EXPECT_EQ(form.ClientWidth, want.ClientWidth);
-    EXPECT_EQ(form.ClientHeight, want.ClientHeight);
-    EXPECT_EQ(form.Left, want.Left);
-    EXPECT_EQ(form.Top, want.Top);
-    EXPECT_EQ(form.BackColor, want.BackColor);
-    EXPECT_EQ(form.Font, want.Font);
-    EXPECT_EQ(form.PixelsPerInch, want.PixelsPerInch);
-    EXPECT_EQ(form.TextHeight, want.TextHeight);
-    EXPECT_EQ(form.OnCreate, want.OnCreate);
-    EXPECT_EQ(form.OnCloseQuery, want.OnCloseQuery);
 
-    // The same controls by name, in whatever order the file lists them.
+    // The form's own properties, compared whole.
+    FormDefinition properties = form;
+    properties.Controls.clear();
+    EXPECT_EQ(properties, DesignedWindow);
+
+    // The same controls by name, in whatever order the file lists them, each compared whole.
     EXPECT_EQ(form.Controls.size(), std::size(DesignedControls));
     for (const ControlDefinition& expected : DesignedControls) {
         SCOPED_TRACE(testing::Message() << "control " << testing::PrintToString(expected.Name));
@@ -253,32 +266,7 @@ TEST(FormDefinition, StoredWindowMatchesItsDesign) {
                                 [&](const auto& c) { return c.Name == expected.Name; }),
                   1)
             << "named twice";
-        const ControlDefinition& got = *found;
-        EXPECT_EQ(got.Kind, expected.Kind);
-        EXPECT_EQ(got.Left, expected.Left);
-        EXPECT_EQ(got.Top, expected.Top);
-        EXPECT_EQ(got.Width, expected.Width);
-        EXPECT_EQ(got.Height, expected.Height);
-        EXPECT_EQ(got.Text, expected.Text);
-        EXPECT_EQ(got.Lines, expected.Lines);
-        EXPECT_EQ(got.TabOrder, expected.TabOrder);
-        EXPECT_EQ(got.TabStop, expected.TabStop);
-        EXPECT_EQ(got.Checked, expected.Checked);
-        EXPECT_EQ(got.ReadOnly, expected.ReadOnly);
-        EXPECT_EQ(got.Default, expected.Default);
-        EXPECT_EQ(got.BackColor, expected.BackColor);
-        EXPECT_EQ(got.Font, expected.Font);
-        EXPECT_EQ(got.Associate, expected.Associate);
-        EXPECT_EQ(got.Min, expected.Min);
-        EXPECT_EQ(got.Max, expected.Max);
-        EXPECT_EQ(got.Position, expected.Position);
-        EXPECT_EQ(got.Increment, expected.Increment);
-        EXPECT_EQ(got.Picture, expected.Picture);
-        EXPECT_EQ(got.Center, expected.Center);
-        EXPECT_EQ(got.Stretch, expected.Stretch);
-        EXPECT_EQ(got.Cursor, expected.Cursor);
-        EXPECT_EQ(got.ScrollBars, expected.ScrollBars);
-        EXPECT_EQ(got.OnClick, expected.OnClick);
+        EXPECT_EQ(*found, expected);
     }
 }
 

@@ -1,10 +1,11 @@
 // A form whose creation fails after some of its controls exist, in a program of its own: the
 // error is reported with nothing of the form left, and the program then ends cleanly.
-#include "tests/TempFolder.h"
 #include "tests/driver/Driver.h"
+#include "tests/driver/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace {

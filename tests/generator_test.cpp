@@ -1,16 +1,21 @@
 #include "generator/GenerateText.h"
 #include "generator/NumberSource.h"
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 
 namespace {
+
+using generator::GenerateText;
+using generator::MaxLength;
 
 std::wstring Span(wchar_t first, wchar_t last) {
     std::wstring s;

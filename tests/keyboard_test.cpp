@@ -1,8 +1,8 @@
 // The keyboard as a user meets it: real key presses and clicks reach the window through the
 // system's input queue, and the focus is read as the system sees it.
-#include "tests/TempFolder.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/Input.h"
+#include "tests/driver/TempFolder.h"
 
 #include <windows.h>
 
@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string>
 
 namespace {
 

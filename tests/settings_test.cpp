@@ -1,14 +1,16 @@
-#include "platform/File.h"
-#include "platform/ModulePath.h"
+#include "platform/system/File.h"
+#include "platform/system/ModulePath.h"
 #include "settings/Settings.h"
-#include "tests/TempFolder.h"
+#include "tests/driver/TempFolder.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 

@@ -1,13 +1,17 @@
 // The main window as a user meets it: started from a fresh folder, under the screen density that
 // the test's Wine prefix has, its real controls read from outside the process.
-#include "tests/TempFolder.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/ScreenScale.h"
+#include "tests/driver/TempFolder.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -69,10 +73,9 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
     ASSERT_EQ(controls.size(), std::size(Rows));
 
     int clientWidth = 0, clientHeight = 0;
-    for (std::size_t i = 0; i < std::size(Rows); ++i) {
-        const ControlRow& row = Rows[i];
-        const HWND control = controls[i];
-        SCOPED_TRACE(testing::Message() << "control " << i);
+    for (const ControlRow& row : Rows) {
+        const HWND control = jumbla->Control(row.name);
+        SCOPED_TRACE(testing::Message() << "control " << testing::PrintToString(row.name));
         wchar_t className[64];
         GetClassNameW(control, className, 64);
         EXPECT_STREQ(className, row.className);
@@ -103,7 +106,7 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
         }
     }
     // Edit1 takes any text; only the output and information boxes are read-only.
-    EXPECT_EQ(GetWindowLongW(controls[3], GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(GetWindowLongW(jumbla->Control(L"Edit1"), GWL_STYLE) & ES_READONLY, 0);
 
     RECT client{}, frame{};
     GetClientRect(window, &client);
@@ -130,12 +133,13 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
 }
 
 TEST_F(MainWindow, DefaultButtonAndSpinArrowsAreWired) {
-    const std::vector<HWND> c = jumbla->Controls();
-    EXPECT_EQ(LOWORD(SendMessageW(jumbla->Window(), DM_GETDEFID, 0, 0)), GetDlgCtrlID(c[6]));
+    EXPECT_EQ(LOWORD(SendMessageW(jumbla->Window(), DM_GETDEFID, 0, 0)),
+              GetDlgCtrlID(jumbla->Control(L"Button1")));
     EXPECT_EQ(HIWORD(SendMessageW(jumbla->Window(), DM_GETDEFID, 0, 0)), DC_HASDEFID);
 
-    const HWND upDown = c[4];
-    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0)), c[3]);
+    const HWND upDown = jumbla->Control(L"UpDown1");
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0)),
+              jumbla->Control(L"Edit1"));
     const LRESULT range = SendMessageW(upDown, UDM_GETRANGE, 0, 0);
     EXPECT_EQ(LOWORD(range), 128); // maximum
     EXPECT_EQ(HIWORD(range), 1);   // minimum
@@ -146,16 +150,19 @@ TEST_F(MainWindow, BoxesHaveTheirColours) {
     // Near the right end of each box, past any text: the output box is green, the length box
     // has the system's window colour, the information box the button face.
     struct Case {
-        std::size_t control;
+        const wchar_t* control;
+        bool scrolls; // the right end lies left of the vertical scroll bar
         COLORREF colour;
     };
     HDC screen = GetDC(nullptr);
-    for (const Case c : {Case{5, RGB(0, 128, 0)}, Case{3, GetSysColor(COLOR_WINDOW)},
-                         Case{7, GetSysColor(COLOR_BTNFACE)}}) {
+    for (const Case c :
+         {Case{L"Edit2", false, RGB(0, 128, 0)}, Case{L"Edit1", false, GetSysColor(COLOR_WINDOW)},
+          Case{L"Memo1", true, GetSysColor(COLOR_BTNFACE)}}) {
         RECT box{};
-        GetWindowRect(jumbla->Controls()[c.control], &box);
-        const int right = c.control == 7 ? box.right - GetSystemMetrics(SM_CXVSCROLL) : box.right;
-        EXPECT_EQ(GetPixel(screen, right - 8, box.bottom - 6), c.colour) << "control " << c.control;
+        GetWindowRect(jumbla->Control(c.control), &box);
+        const int right = c.scrolls ? box.right - GetSystemMetrics(SM_CXVSCROLL) : box.right;
+        EXPECT_EQ(GetPixel(screen, right - 8, box.bottom - 6), c.colour)
+            << "control " << testing::PrintToString(c.control);
     }
     ReleaseDC(nullptr, screen);
 }

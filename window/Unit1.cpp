@@ -1,13 +1,15 @@
 #include "window/Unit1.h"
 
 #include "generator/GenerateText.h"
-#include "platform/Application.h"
-#include "platform/CommandLine.h"
-#include "platform/ModulePath.h"
-#include "platform/Shell.h"
-#include "platform/StrToInt.h"
+#include "platform/forms/Application.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/ModulePath.h"
+#include "platform/system/Shell.h"
+#include "platform/system/StrToInt.h"
 #include "settings/Settings.h"
 #include "window/WebAddress.h"
+
+#include <cstdint>
 
 TForm1* Form1 = nullptr;
 
@@ -39,14 +41,17 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         Excl->SetChecked(Settings.Exclude != 0);
     }
     Button1Click(this);
+    // The auto mode is decided here, after the first string is made and copied: the window is
+    // created but never shown, and Run returns at once. People who already use the program rely
+    // on "auto" copying exactly as the window would.
     if (platform::FirstArgument() == L"auto")
         platform::Application.Terminate();
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
     const std::int32_t length = platform::StrToInt(Edit1->Text());
-    Edit2->SetText(
-        GenerateText(CheckBox1->Checked(), CheckBox2->Checked(), Excl->Checked(), length));
+    Edit2->SetText(generator::GenerateText(CheckBox1->Checked(), CheckBox2->Checked(),
+                                           Excl->Checked(), length));
     if (CheckBox3->Checked()) {
         Edit2->SelectAll();
         Edit2->CopyToClipboard();
@@ -63,6 +68,9 @@ void TForm1::Image1Click(TObject* /*Sender*/) {
 }
 
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
+    // A length that is not a number raises here: the error box reports it and the window stays
+    // open (the form layer refuses the close). This is kept on purpose: people who already use
+    // the program rely on it, and it keeps a mistyped length from replacing the stored one.
     Settings.Numbers = CheckBox1->Checked() ? 1 : 0;
     Settings.Symbols = CheckBox2->Checked() ? 1 : 0;
     Settings.Length = platform::StrToInt(Edit1->Text());

@@ -1,8 +1,8 @@
 // A program whose one form cannot be created: the form definition named by the first argument
 // fails only after some of the form's controls exist. Started and watched from outside by
 // form_failure_test, like jumbla.exe, it reports the error as jumbla.exe does and exits.
-#include "platform/Application.h"
-#include "platform/CommandLine.h"
+#include "platform/forms/Application.h"
+#include "platform/system/CommandLine.h"
 
 namespace {
 

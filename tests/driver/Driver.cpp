@@ -1,8 +1,8 @@
 #include "tests/driver/Driver.h"
 
-#include "platform/File.h"
-#include "platform/Memory.h"
-#include "platform/ModulePath.h"
+#include "platform/system/File.h"
+#include "platform/system/Memory.h"
+#include "platform/system/ModulePath.h"
 
 #include <algorithm>
 #include <atomic>

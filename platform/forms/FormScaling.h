@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FormDefinition.h"
-#include "platform/Gdi.h"
+#include "platform/forms/FormDefinition.h"
+#include "platform/forms/Gdi.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/Resource.h"
+#include "platform/system/Resource.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <windows.h>
 
@@ -17,10 +17,6 @@ std::span<const unsigned char> ProgramResource(const wchar_t* name) {
         RaiseLastError({L"The program's resource ", name, L" is missing"});
     return {static_cast<const unsigned char*>(bytes), SizeofResource(program, found)};
 }
-
-} // namespace platform
-
-namespace platform {
 
 std::wstring ProgramTextResource(const wchar_t* name) {
     std::span<const unsigned char> bytes = ProgramResource(name);

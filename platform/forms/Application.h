@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Exception.h"
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
+#include "platform/system/Exception.h"
 
 #include <exception>
 #include <memory>

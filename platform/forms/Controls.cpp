@@ -1,8 +1,8 @@
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
 
-#include "platform/Clipboard.h"
-#include "platform/Exception.h"
-#include "platform/Resource.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Resource.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
-#include "platform/ModulePath.h"
+#include "platform/system/ModulePath.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <windows.h>
 

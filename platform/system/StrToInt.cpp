@@ -1,11 +1,13 @@
-#include "platform/StrToInt.h"
+#include "platform/system/StrToInt.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 namespace platform {
 
 namespace {
 
+// The doubled apostrophes are part of the message as the program has always shown it, and are
+// kept on purpose: people who already use it know the message word for word.
 [[noreturn]] void RaiseNotInteger(const std::wstring& text) {
     throw Exception(L"''" + text + L"'' is not a valid integer value");
 }

@@ -1,11 +1,12 @@
-#include "platform/PngPicture.h"
+#include "platform/forms/PngPicture.h"
 
-#include "platform/Com.h"
-#include "platform/ComPtr.h"
-#include "platform/Exception.h"
+#include "platform/system/Com.h"
+#include "platform/system/ComPtr.h"
+#include "platform/system/Exception.h"
 
 #include <wincodec.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {

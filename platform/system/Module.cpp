@@ -1,6 +1,6 @@
-#include "platform/Module.h"
+#include "platform/system/Module.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 
-#include "platform/Com.h"
-#include "platform/Module.h"
+#include "platform/system/Com.h"
+#include "platform/system/Module.h"
 
 namespace platform {
 

@@ -1,11 +1,28 @@
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/FormDefinition.h"
-#include "platform/Gdi.h"
+// The form layer's conventions.
+// - A form is a class derived from TForm. Its controls are pointer fields named as in its form
+//   definition, and its handlers are member functions; Publish() lists both by name (Field,
+//   Handler) together with the name of the RCDATA resource that holds the definition.
+// - Create() binds them: it reads the definition, creates the window and its controls, gives each
+//   control to the field of its name, binds each event the definition names (OnCreate,
+//   OnCloseQuery, a control's OnClick) to the handler of that name, and only then runs OnCreate.
+//   A control without a field, a field without a control, a field or handler of the wrong kind,
+//   or an event naming a handler that is not published raises, and the form is not created. A
+//   published handler that no event names is left unused.
+// - Controls are created in tab order (TabOrder ascending, those that take no focus last); that
+//   order is also the order the Tab key follows.
+// - An exception thrown by a handler goes no further than the form: the application object
+//   reports its message in the error box and the form carries on. Thrown from OnCloseQuery, it
+//   also refuses the close, and a log-off or shut-down that asked through WM_QUERYENDSESSION.
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/FormDefinition.h"
+#include "platform/forms/Gdi.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "platform/SystemRandom.h"
+#include "platform/system/SystemRandom.h"
 
-#include "platform/Exception.h"
-#include "platform/Module.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Module.h"
 
 #include <windows.h>
 #include <bcrypt.h>

@@ -1,11 +1,12 @@
-#include "platform/Forms.h"
+#include "platform/forms/Forms.h"
 
-#include "platform/Application.h"
-#include "platform/Exception.h"
-#include "platform/FormScaling.h"
-#include "platform/Resource.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/FormScaling.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Resource.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace platform {
 

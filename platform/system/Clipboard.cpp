@@ -1,7 +1,7 @@
-#include "platform/Clipboard.h"
+#include "platform/system/Clipboard.h"
 
-#include "platform/Exception.h"
-#include "platform/Memory.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Memory.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UniqueHandle.h"
+#include "platform/system/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -1,9 +1,13 @@
-#include "platform/CommandLine.h"
+#include "platform/system/CommandLine.h"
 
 #include <windows.h>
 
 namespace platform {
 
+// The splitting rule is the program's own and kept on purpose: the shortcuts and scripts of people
+// who already use the program start it with command lines read by this rule. CommandLineToArgvW
+// reads backslashes before quotes and quotes inside quotes differently, so some of those lines
+// would change meaning; it would also pull the shell's DLL into the program's imports.
 namespace {
 
 bool IsSeparator(wchar_t c) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FormDefinition.h"
-#include "platform/Gdi.h"
-#include "platform/PngPicture.h"
+#include "platform/forms/FormDefinition.h"
+#include "platform/forms/Gdi.h"
+#include "platform/forms/PngPicture.h"
 
 #include <windows.h>
 

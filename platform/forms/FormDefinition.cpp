@@ -1,10 +1,11 @@
-#include "platform/FormDefinition.h"
+#include "platform/forms/FormDefinition.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <variant>
 
 namespace platform {

@@ -1,6 +1,6 @@
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
-#include "platform/Memory.h"
+#include "platform/system/Memory.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "platform/FormScaling.h"
+#include "platform/forms/FormScaling.h"
 
-#include "platform/Exception.h"
+#include "platform/system/Exception.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "tests/TempFolder.h"
+#include "tests/driver/TempFolder.h"
 
-#include "platform/File.h"
+#include "platform/system/File.h"
 
 #include <windows.h>
 

@@ -47,6 +47,7 @@ struct ControlDefinition {
     CursorKind Cursor = CursorKind::Default;
     ScrollBarKind ScrollBars = ScrollBarKind::None;
     std::wstring OnClick;
+    bool operator==(const ControlDefinition&) const = default;
 };
 
 struct FormDefinition {
@@ -61,6 +62,7 @@ struct FormDefinition {
     int PixelsPerInch = 96, TextHeight = 13;
     std::wstring OnCreate, OnCloseQuery;
     std::vector<ControlDefinition> Controls;
+    bool operator==(const FormDefinition&) const = default;
 };
 
 // Reads a form definition. Any fault (an unknown word, a property the kind does not have, a

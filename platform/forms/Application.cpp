@@ -1,6 +1,6 @@
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 
-#include "platform/CommonControls.h"
+#include "platform/forms/CommonControls.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/CommonControls.h"
+#include "platform/forms/CommonControls.h"
 
-#include "platform/Exception.h"
-#include "platform/Module.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Module.h"
 
 #include <windows.h>
 #include <commctrl.h>

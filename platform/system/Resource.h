@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 namespace platform {
 
@@ -8,13 +9,8 @@ namespace platform {
 // Raises when the resource is missing.
 std::span<const unsigned char> ProgramResource(const wchar_t* name);
 
-} // namespace platform
-
-#include <string>
-
-namespace platform {
-
-// An RCDATA resource holding UTF-8 text, as a wide string.
+// An RCDATA resource holding UTF-8 text, as a wide string. Raises when it is missing or is not
+// UTF-8.
 std::wstring ProgramTextResource(const wchar_t* name);
 
 } // namespace platform

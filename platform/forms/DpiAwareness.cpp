@@ -1,4 +1,4 @@
-#include "platform/DpiAwareness.h"
+#include "platform/forms/DpiAwareness.h"
 
 #include <windows.h>
 

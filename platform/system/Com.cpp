@@ -1,6 +1,6 @@
-#include "platform/Com.h"
+#include "platform/system/Com.h"
 
-#include "platform/Module.h"
+#include "platform/system/Module.h"
 
 #include <objbase.h>
 

@@ -1,4 +1,4 @@
-#include "platform/File.h"
+#include "platform/system/File.h"
 
 namespace platform {
 
