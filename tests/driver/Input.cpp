@@ -2,6 +2,7 @@
 
 #include "tests/driver/Driver.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -44,11 +45,13 @@ void ClickOn(HWND window) {
     if (GetWindowRect(window, &place) == FALSE)
         throw std::runtime_error("cannot find the window to click on");
     // Two clicks in a row at one spot would make a double click, which an edit box answers
-    // without taking the focus; each click lands a little beside the one before.
-    static bool aside = false;
-    aside = !aside;
-    const int shift = aside ? GetSystemMetrics(SM_CXDOUBLECLK) : 0;
-    const POINT target{(place.left + place.right) / 2 + shift, (place.top + place.bottom) / 2};
+    // without taking the focus: a mouse that rests there already clicks a little beside it.
+    POINT target{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    POINT resting{};
+    if (GetCursorPos(&resting) != FALSE &&
+        std::abs(resting.x - target.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(resting.y - target.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2)
+        target.x += GetSystemMetrics(SM_CXDOUBLECLK);
     // The mouse is moved first, and pressed only once the system has it there: a press sent
     // with the move may land where the mouse was.
     std::vector<INPUT> move(1);
