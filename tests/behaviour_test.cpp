@@ -1,6 +1,7 @@
 // The whole program as a user works it: each case starts jumbla.exe from a fresh folder, works
 // its window through messages and reads what it shows, copies, writes and returns.
 #include "tests/driver/Driver.h"
+#include "tests/driver/Input.h"
 #include "tests/driver/TempFolder.h"
 
 #include <windows.h>
@@ -97,7 +98,9 @@ TEST_F(Program, GenerateCopyAndAutoCopy) {
     jumbla->Click(C(L"CheckBox3"));
     ASSERT_TRUE(Checked(C(L"CheckBox3")));
     const std::wstring copied = Output();
-    jumbla->PressKey(C(L"CheckBox1"), VK_RETURN);
+    ASSERT_TRUE(driver::BringToFront(jumbla->Window()));
+    ASSERT_TRUE(driver::WaitForFocus(jumbla->Window(), C(L"CheckBox3")));
+    driver::PressKeys({VK_RETURN});
     EXPECT_TRUE(driver::WaitUntil([&] { return Output() != copied; }));
     EXPECT_EQ(ClipboardText(), Output());
 

@@ -227,13 +227,6 @@ Jumbla::Sent Jumbla::Click(HWND button) {
     return Send(button, BM_CLICK);
 }
 
-void Jumbla::PressKey(HWND control, WORD key) {
-    const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
-    PostMessageW(control, WM_KEYDOWN, key, 1 | (static_cast<LPARAM>(scan) << 16));
-    PostMessageW(control, WM_KEYUP, key, 1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{3} << 30));
-    Settle();
-}
-
 void Jumbla::Settle() {
     // Give the program's loop time for what was posted, then wait until it answers again.
     Sleep(150);

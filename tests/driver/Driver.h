@@ -58,8 +58,6 @@ public:
     Sent Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // A click on a push button (or anything that answers BM_CLICK).
     Sent Click(HWND button);
-    // A key pressed and let go in a control, through the program's message loop.
-    void PressKey(HWND control, WORD key);
     // Waits until the program's message loop has handled everything posted before.
     void Settle();
 
