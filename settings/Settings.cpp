@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "platform/system/File.h"
+#include "platform/system/Retry.h"
 
 #include <windows.h>
 
@@ -26,18 +27,6 @@ constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 std::wstring SettingsPath() {
     return platform::LongPathForm(ExeFolder + FileName);
-}
-
-// Calls `attempt` until it returns true or `patience` milliseconds have gone by; returns what
-// the last attempt returned.
-template <typename Attempt> bool Retry(DWORD patience, Attempt attempt) {
-    const ULONGLONG start = GetTickCount64();
-    while (!attempt()) {
-        if (GetTickCount64() - start >= patience)
-            return false;
-        Sleep(10);
-    }
-    return true;
 }
 
 // Writes the record at the start of an open file, cuts the file after it and flushes it.
@@ -80,7 +69,7 @@ bool ReplaceWithNewCopy(const std::wstring& target, DWORD attributes) {
         return false;
     // Another program reading the file without letting it be deleted refuses the rename for as
     // long as it holds the file open; a short read is waited out.
-    const bool renamed = Retry(RenamePatience, [&] {
+    const bool renamed = platform::RetryFor(RenamePatience, [&] {
         return MoveFileExW(temporary.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     });
@@ -113,7 +102,7 @@ bool LoadSettings() {
     const std::wstring path = SettingsPath();
     platform::UniqueFile file;
     DWORD error = ERROR_SUCCESS;
-    Retry(SharingPatience, [&] {
+    platform::RetryFor(SharingPatience, [&] {
         file.Reset(CreateFileW(path.c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -2,6 +2,7 @@
 // box holds its whole caption at this screen's density, and none reaches a neighbour.
 #include "platform/forms/Application.h"
 #include "platform/forms/DpiAwareness.h"
+#include "platform/forms/Gdi.h"
 #include "tests/driver/ScreenScale.h"
 #include "window/Unit1.h"
 
@@ -25,17 +26,15 @@ Caption Measure(HWND box) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
-    HDC dc = GetDC(box);
-    const HGDIOBJ old = SelectObject(dc, font);
+    const platform::WindowDc dc(box, GetDC(box));
+    const platform::SelectedObject font(
+        dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
     RECT drawn{};
-    DrawTextW(dc, text.c_str(), -1, &drawn, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(dc.Get(), text.c_str(), -1, &drawn, DT_CALCRECT | DT_SINGLELINE);
     INT zero = 0;
-    GetCharWidth32W(dc, L'0', L'0', &zero);
+    GetCharWidth32W(dc.Get(), L'0', L'0', &zero);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
+    GetTextMetricsW(dc.Get(), &metrics);
     return {static_cast<int>(drawn.right - drawn.left), zero,
             static_cast<int>(metrics.tmAveCharWidth)};
 }

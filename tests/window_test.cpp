@@ -95,8 +95,11 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
                 (row.style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
                 // A check box may be widened to hold its caption (check_box_test measures by
                 // how much), but never onto Generate on its right.
+                RECT generate{};
+                GetWindowRect(jumbla->Control(L"Button1"), &generate);
+                MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&generate), 2);
                 EXPECT_GE(width, scale(row.width));
-                EXPECT_LE(place.right, scale(136));
+                EXPECT_LE(place.right, generate.left);
             } else {
                 EXPECT_EQ(width, scale(row.width));
             }

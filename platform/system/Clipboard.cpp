@@ -2,6 +2,7 @@
 
 #include "platform/system/Exception.h"
 #include "platform/system/Memory.h"
+#include "platform/system/Retry.h"
 
 #include <cstring>
 
@@ -14,12 +15,8 @@ class OpenClipboardScope {
 public:
     explicit OpenClipboardScope(HWND owner) {
         constexpr DWORD patience = 250; // milliseconds
-        const ULONGLONG start = GetTickCount64();
-        while (OpenClipboard(owner) == FALSE) {
-            if (GetTickCount64() - start >= patience)
-                throw Exception(L"Cannot open the clipboard");
-            Sleep(10);
-        }
+        if (!RetryFor(patience, [owner] { return OpenClipboard(owner) != FALSE; }))
+            throw Exception(L"Cannot open the clipboard");
     }
     ~OpenClipboardScope() { CloseClipboard(); }
     OpenClipboardScope(const OpenClipboardScope&) = delete;

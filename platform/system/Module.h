@@ -11,12 +11,17 @@ HMODULE LoadSystemLibrary(const wchar_t* name);
 
 [[noreturn]] void RaiseMissingProcedure(const char* name);
 
+// Finds an exported function of a loaded module; nullptr when the module has none of the name.
+template <typename Function> Function* FindProcedure(HMODULE module, const char* name) noexcept {
+    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 // Finds an exported function of a loaded module, raising when it is missing.
 template <typename Function> Function* GetProcedure(HMODULE module, const char* name) {
-    FARPROC procedure = GetProcAddress(module, name);
+    Function* const procedure = FindProcedure<Function>(module, name);
     if (procedure == nullptr)
         RaiseMissingProcedure(name);
-    return reinterpret_cast<Function*>(reinterpret_cast<void*>(procedure));
+    return procedure;
 }
 
 } // namespace platform

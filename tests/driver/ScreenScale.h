@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/Gdi.h"
+
 #include <windows.h>
 
 namespace driver {
@@ -12,17 +14,14 @@ struct Scale {
 };
 
 inline Scale ScreenScale() {
-    HDC screen = GetDC(nullptr);
-    const int density = GetDeviceCaps(screen, LOGPIXELSY);
+    const platform::WindowDc screen(nullptr, GetDC(nullptr));
+    const int density = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     const int height = density == 120 ? -14 : MulDiv(-14, density, 120);
-    HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                             0, 0, L"MS Sans Serif");
-    HGDIOBJ old = SelectObject(screen, font);
+    const platform::UniqueFont font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                                DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif"));
+    const platform::SelectedObject selected(screen.Get(), font.Get());
     SIZE zero{};
-    GetTextExtentPoint32W(screen, L"0", 1, &zero);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
+    GetTextExtentPoint32W(screen.Get(), L"0", 1, &zero);
     return Scale{static_cast<int>(zero.cy)};
 }
 
