@@ -2,7 +2,7 @@
 // carries the markers that keep it private, and a busy clipboard is reported, not lost.
 #include "tests/driver/Driver.h"
 #include "tests/driver/Input.h"
-#include "tests/driver/TempFolder.h"
+#include "tests/driver/WindowInFront.h"
 
 #include <windows.h>
 
@@ -18,21 +18,8 @@ using driver::PressKeys;
 
 const wchar_t* const Sentinel = L"an older string";
 
-class Copying : public testing::Test {
+class Copying : public driver::WindowInFront {
 protected:
-    void SetUp() override {
-        jumbla.emplace(folder.Path(), L"");
-        ASSERT_NE(jumbla->WaitForWindow(), nullptr) << "no window";
-        ASSERT_TRUE(driver::BringToFront(jumbla->Window())) << "the window is not in front";
-    }
-    void TearDown() override {
-        if (jumbla && IsWindow(jumbla->Window()))
-            PostMessageW(jumbla->Window(), WM_CLOSE, 0, 0);
-        if (jumbla)
-            jumbla->WaitForExit(5000);
-    }
-
-    HWND C(const wchar_t* name) const { return jumbla->Control(name); }
     // Tabs to a box, which then has its whole text selected.
     void TabTo(const wchar_t* name) const {
         ASSERT_TRUE(driver::TabTo(jumbla->Window(), C(name))) << "Tab does not reach " << name;
@@ -47,9 +34,6 @@ protected:
             return ClipboardText() == text;
         });
     }
-
-    TempFolder folder;
-    std::optional<driver::Jumbla> jumbla;
 };
 
 enum class Route { CtrlC, CtrlInsert, ShiftF10Menu, RightClickMenu, CopyMessage };
