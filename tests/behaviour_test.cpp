@@ -90,8 +90,7 @@ TEST_F(Program, GenerateCopyAndAutoCopy) {
 
     EXPECT_TRUE(jumbla->Click(C(L"Button2")).Boxes.empty());
     EXPECT_EQ(ClipboardText(), Output());
-    for (const wchar_t* format : {L"ExcludeClipboardContentFromMonitorProcessing",
-                                  L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"})
+    for (const wchar_t* format : driver::PrivacyMarkers)
         EXPECT_TRUE(driver::ClipboardHasFormat(format)) << testing::PrintToString(format);
 
     // With auto copy on, every generation goes to the clipboard; Enter on a check box generates.

@@ -14,8 +14,7 @@
 
 namespace {
 
-const wchar_t* const Markers[] = {L"ExcludeClipboardContentFromMonitorProcessing",
-                                  L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"};
+const auto& Markers = driver::PrivacyMarkers;
 
 // Takes every free entry of the global atom table, which holds the registered clipboard formats
 // here, and gives them back when it goes.
@@ -78,7 +77,7 @@ TEST_P(RefusedMarker, LeavesTheClipboardEmpty) {
     DestroyWindow(owner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, RefusedMarker, testing::Values(0, 2),
+INSTANTIATE_TEST_SUITE_P(Markers, RefusedMarker, testing::Values(0, 3),
                          [](const auto& test) { return test.param == 0 ? "First" : "Last"; });
 
 } // namespace

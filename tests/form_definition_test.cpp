@@ -39,11 +39,12 @@ void PrintTo(const ControlDefinition& c, std::ostream* out) {
          << ", TabOrder " << c.TabOrder << ", TabStop " << c.TabStop << ", Checked " << c.Checked
          << ", ReadOnly " << c.ReadOnly << ", Default " << c.Default << ", BackColor "
          << PrintToString(c.BackColor) << ", Font " << PrintToString(c.Font) << ", Associate "
-         << PrintToString(c.Associate) << ", Min " << c.Min << ", Max " << c.Max << ", Position "
-         << c.Position << ", Increment " << c.Increment << ", Picture " << PrintToString(c.Picture)
-         << ", Center " << c.Center << ", Stretch " << c.Stretch << ", Cursor "
-         << static_cast<int>(c.Cursor) << ", ScrollBars " << static_cast<int>(c.ScrollBars)
-         << ", OnClick " << PrintToString(c.OnClick) << "}";
+         << PrintToString(c.Associate) << ", FocusControl " << PrintToString(c.FocusControl)
+         << ", AccessibleName " << PrintToString(c.AccessibleName) << ", Min " << c.Min << ", Max "
+         << c.Max << ", Position " << c.Position << ", Increment " << c.Increment << ", Picture "
+         << PrintToString(c.Picture) << ", Center " << c.Center << ", Stretch " << c.Stretch
+         << ", Cursor " << static_cast<int>(c.Cursor) << ", ScrollBars "
+         << static_cast<int>(c.ScrollBars) << ", OnClick " << PrintToString(c.OnClick) << "}";
 }
 
 void PrintTo(const FormDefinition& f, std::ostream* out) {
@@ -130,7 +131,8 @@ const ControlDefinition DesignedControls[] = {
      .Height = 16,
      .Text = L"Length",
      .TabOrder = -1,
-     .TabStop = false},
+     .TabStop = false,
+     .FocusControl = L"Edit1"},
     {.Name = L"Image1",
      .Kind = K::Image,
      .Left = 14,
@@ -203,7 +205,8 @@ const ControlDefinition DesignedControls[] = {
      .TabOrder = 5,
      .ReadOnly = true,
      .BackColor = Rgb(0, 128, 0),
-     .Font = FontDefinition{L"Arial", -20, System(COLOR_HIGHLIGHTTEXT)}},
+     .Font = FontDefinition{L"Arial", -20, System(COLOR_HIGHLIGHTTEXT)},
+     .AccessibleName = L"Generated string"},
     {.Name = L"Button1",
      .Kind = K::Button,
      .Left = 136,
@@ -224,6 +227,7 @@ const ControlDefinition DesignedControls[] = {
      .TabOrder = 7,
      .ReadOnly = true,
      .BackColor = System(COLOR_BTNFACE),
+     .AccessibleName = L"Information",
      .ScrollBars = ScrollBarKind::Vertical},
     {.Name = L"Button2",
      .Kind = K::Button,

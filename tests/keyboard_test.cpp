@@ -2,7 +2,7 @@
 // system's input queue, and the focus is read as the system sees it.
 #include "tests/driver/Driver.h"
 #include "tests/driver/Input.h"
-#include "tests/driver/TempFolder.h"
+#include "tests/driver/WindowInFront.h"
 
 #include <windows.h>
 
@@ -22,21 +22,8 @@ const wchar_t* const TabOrder[] = {L"CheckBox1", L"CheckBox2", L"Excl",    L"Edi
                                    L"Button1",   L"Memo1",     L"Button2", L"CheckBox3"};
 constexpr std::size_t Stops = std::size(TabOrder);
 
-class Keyboard : public testing::Test {
+class Keyboard : public driver::WindowInFront {
 protected:
-    void SetUp() override {
-        jumbla.emplace(folder.Path(), L"");
-        ASSERT_NE(jumbla->WaitForWindow(), nullptr) << "no window";
-        ASSERT_TRUE(driver::BringToFront(jumbla->Window())) << "the window is not in front";
-    }
-    void TearDown() override {
-        if (jumbla && IsWindow(jumbla->Window()))
-            PostMessageW(jumbla->Window(), WM_CLOSE, 0, 0);
-        if (jumbla)
-            jumbla->WaitForExit(5000);
-    }
-
-    HWND C(const wchar_t* name) const { return jumbla->Control(name); }
     std::wstring Output() const { return jumbla->Text(C(L"Edit2")); }
     bool Checked(const wchar_t* name) const {
         return SendMessageW(C(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -62,9 +49,6 @@ protected:
             ASSERT_TRUE(FocusComesTo(TabOrder[at])) << "Tab did not reach " << at;
         }
     }
-
-    TempFolder folder;
-    std::optional<driver::Jumbla> jumbla;
 };
 
 // From each stop of the tab order: where Tab and Shift+Tab land, and what Enter does. Enter

@@ -1,5 +1,6 @@
 #include "platform/forms/Controls.h"
 
+#include "platform/forms/Application.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
@@ -41,6 +42,77 @@ void TCheckBox::SetChecked(bool checked) const {
     SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// Text boxes
+
+void TCustomEdit::Created() {
+    // The box's own procedure is wrapped so that copies and keys can be handled here; the object
+    // is found again from the window's user data.
+    SetLastError(ERROR_SUCCESS);
+    if (SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)) == 0 &&
+        GetLastError() != ERROR_SUCCESS)
+        RaiseLastError({L"Cannot tie the text box ", definition_.Name, L" to its object"});
+    editProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TCustomEdit::WindowProcedure)));
+    if (editProcedure_ == nullptr)
+        RaiseLastError({L"Cannot take over the text box ", definition_.Name});
+}
+
+LRESULT CALLBACK TCustomEdit::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    auto* const edit = reinterpret_cast<TCustomEdit*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) {
+        // The window's last message: from here on it no longer reaches the object.
+        const WNDPROC system = edit->editProcedure_;
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        edit->handle_ = nullptr;
+        return CallWindowProcW(system, window, message, wParam, lParam);
+    }
+    // No error may cross into the system: a refused copy is reported here, and the box goes on.
+    try {
+        return edit->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        Application.HandleException();
+        return 0;
+    }
+}
+
+LRESULT TCustomEdit::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return CallWindowProcW(editProcedure_, handle_, message, wParam, lParam);
+}
+
+LRESULT TCustomEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COPY: // Ctrl+C and the context menu's Copy come here too
+        CopyToClipboard();
+        return 0;
+    case WM_KEYDOWN:
+        // Ctrl+Insert is copied here as well: the system's box may copy it without a WM_COPY.
+        if (wParam == VK_INSERT && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0) {
+            CopyToClipboard();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+void TCustomEdit::SelectAll() const {
+    SendMessageW(handle_, EM_SETSEL, 0, -1);
+}
+
+void TCustomEdit::CopyToClipboard() const {
+    DWORD start = 0, end = 0;
+    SendMessageW(handle_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const std::wstring text = Text();
+    end = std::min<DWORD>(end, static_cast<DWORD>(text.size()));
+    start = std::min(start, end);
+    PutTextOnClipboard(handle_, text.substr(start, end - start));
+}
+
 // One-line text boxes
 
 TControl::WindowKind TEdit::Kind() const {
@@ -49,23 +121,10 @@ TControl::WindowKind TEdit::Kind() const {
 }
 
 void TEdit::Created() {
+    TCustomEdit::Created();
     // A generated string may be far longer than the edit's default limit of 32767 characters.
     SendMessageW(handle_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     SetText(definition_.Text);
-}
-
-void TEdit::SelectAll() const {
-    SendMessageW(handle_, EM_SETSEL, 0, -1);
-}
-
-void TEdit::CopyToClipboard() const {
-    DWORD start = 0, end = 0;
-    SendMessageW(handle_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    const std::wstring text = Text();
-    end = std::min<DWORD>(end, static_cast<DWORD>(text.size()));
-    start = std::min(start, end);
-    PutTextOnClipboard(handle_, text.substr(start, end - start));
 }
 
 // Spin arrows
@@ -116,26 +175,15 @@ TControl::WindowKind TMemo::Kind() const {
 }
 
 void TMemo::Created() {
+    TCustomEdit::Created();
     std::wstring text;
     for (std::size_t i = 0; i < definition_.Lines.size(); ++i)
         text += (i == 0 ? L"" : L"\r\n") + definition_.Lines[i];
     SetText(text);
-
-    // The box's own procedure is wrapped to change which keys it claims from the dialog
-    // manager; the object is found again from the window's user data.
-    SetLastError(ERROR_SUCCESS);
-    if (SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)) == 0 &&
-        GetLastError() != ERROR_SUCCESS)
-        RaiseLastError(L"Cannot tie the information box to its object");
-    editProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::WindowProcedure)));
-    if (editProcedure_ == nullptr)
-        RaiseLastError(L"Cannot take over the information box's keys");
 }
 
-LRESULT CALLBACK TMemo::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto* memo = reinterpret_cast<const TMemo*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    const LRESULT result = CallWindowProcW(memo->editProcedure_, window, message, wParam, lParam);
+LRESULT TMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = TCustomEdit::HandleMessage(message, wParam, lParam);
     // A multi-line box claims every key, and would itself turn Tab into a request to its parent
     // and Escape into a close of the window. Tab and Escape are left to the dialog manager
     // instead: Tab then moves on, and Escape closes nothing, as in the rest of the form.
@@ -183,6 +231,11 @@ void TImage::LoadPicture(COLORREF backgroundColor) {
         return;
     picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), backgroundColor);
     InvalidateRect(handle_, nullptr, FALSE); // a failed redraw request leaves the next paint
+}
+
+void TImage::ForgetPicture() {
+    picture_.reset();
+    decodeRequested_ = false;
 }
 
 void TImage::Draw(const DRAWITEMSTRUCT& item, HBRUSH background) {

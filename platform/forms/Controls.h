@@ -69,14 +69,34 @@ protected:
     void Created() override;
 };
 
-class TEdit : public TControl {
+// A text box of the system's kind, one-line or multi-line. Every copy of its selection, by any
+// route the box offers (Ctrl+C, Ctrl+Insert, its context menu, a WM_COPY from anywhere), goes
+// through the program's one clipboard routine, which keeps the copy out of clipboard history and
+// clipboard managers. Cut and paste stay the system's own.
+class TCustomEdit : public TControl {
 public:
-    using TControl::SetText;
     using TControl::TControl;
     using TControl::Text;
     void SelectAll() const;
     // Puts the selected text on the clipboard; an empty selection empties the clipboard.
     void CopyToClipboard() const;
+
+protected:
+    void Created() override;
+    // Handles one message of the box; the default hands it to the system's own procedure.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    WNDPROC editProcedure_ = nullptr; // the system's own procedure for text boxes
+};
+
+class TEdit : public TCustomEdit {
+public:
+    using TControl::SetText;
+    using TCustomEdit::TCustomEdit;
 
 protected:
     WindowKind Kind() const override;
@@ -106,19 +126,14 @@ protected:
 
 // A multi-line text box. For the keyboard it behaves as in a form: Enter stays in the box, while
 // Tab moves on through the tab order and Escape belongs to the form, as for any other control.
-class TMemo : public TControl {
+class TMemo : public TCustomEdit {
 public:
-    using TControl::TControl;
-    using TControl::Text;
+    using TCustomEdit::TCustomEdit;
 
 protected:
     WindowKind Kind() const override;
     void Created() override;
-
-private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
-    WNDPROC editProcedure_ = nullptr; // the system's own procedure for text boxes
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class TLabel : public TControl {
@@ -145,6 +160,9 @@ protected:
     WindowKind Kind() const override;
     void Draw(const DRAWITEMSTRUCT& item, HBRUSH background);
     void LoadPicture(COLORREF backgroundColor);
+    // Drops the decoded picture, blended on a colour that no longer holds; the next paint
+    // decodes it again.
+    void ForgetPicture();
 
 private:
     std::optional<Picture> picture_;

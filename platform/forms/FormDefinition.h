@@ -41,6 +41,8 @@ struct ControlDefinition {
     std::optional<Color> BackColor;
     std::optional<FontDefinition> Font; // none: the form's font
     std::wstring Associate;             // the text box that spin arrows step
+    std::wstring FocusControl;          // the control a label names
+    std::wstring AccessibleName;        // what screen readers call a box that has no label
     int Min = 0, Max = 100, Position = 0, Increment = 1;
     std::wstring Picture; // resource name of a PNG picture
     bool Center = false, Stretch = false;

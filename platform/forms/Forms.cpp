@@ -39,6 +39,38 @@ std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition) {
     throw Exception(L"Unknown kind of control " + definition.Name);
 }
 
+// Moves each label that names a control to just before that control in creation order, which is
+// the z-order: the system's accessibility proxy names a text box from the label just before it.
+// A label takes no focus, so the tab order stays as it was.
+void PlaceLabelsBeforeTheirControls(std::vector<ControlDefinition>& controls) {
+    std::vector<std::wstring> labels;
+    for (const ControlDefinition& control : controls)
+        if (!control.FocusControl.empty())
+            labels.push_back(control.Name);
+    const auto named = [&](const std::wstring& name) {
+        return std::find_if(controls.begin(), controls.end(),
+                            [&](const ControlDefinition& c) { return c.Name == name; });
+    };
+    for (const std::wstring& name : labels) {
+        const auto label = named(name);
+        ControlDefinition moved = std::move(*label);
+        controls.erase(label);
+        const auto target = named(moved.FocusControl);
+        if (target == controls.end())
+            throw Exception(L"The form has no control " + moved.FocusControl + L" for " + name +
+                            L" to name");
+        controls.insert(target, std::move(moved));
+    }
+}
+
+// Whether the user has a contrast theme on; where the system cannot tell, it counts as off.
+bool HighContrastOn() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 // Moves a window, keeping its size and place in the z-order; raises when the system refuses.
 void MoveWindowTo(HWND window, int left, int top) {
     if (SetWindowPos(window, nullptr, left, top, 0, 0,
@@ -60,6 +92,7 @@ void TForm::Create() {
     ScaleToScreen(definition);
     CreateWindowFrom(definition);
     CreateControls(definition);
+    TakeColors();
     BindFields(published);
     BindHandlers(published, definition);
     if (OnCreate) {
@@ -73,11 +106,8 @@ void TForm::Create() {
 
 void TForm::CreateWindowFrom(const FormDefinition& definition) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    backColor_ = ColorOf(definition.BackColor);
-    textColor_ = ColorOf(definition.Font.TextColor);
-    backBrush_.Reset(CreateSolidBrush(backColor_));
-    if (!backBrush_)
-        RaiseLastError(L"Cannot make the form's brush");
+    backColorDefinition_ = definition.BackColor;
+    textColorDefinition_ = definition.Font.TextColor;
     font_ = MakeFont(definition.Font);
     borderWidth_ = definition.BorderWidth;
 
@@ -86,7 +116,8 @@ void TForm::CreateWindowFrom(const FormDefinition& definition) {
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = backBrush_.Get();
+    // No class brush: the form paints its own background (WM_ERASEBKGND) with a brush that it
+    // makes again whenever the system's colours change.
     windowClass.lpszClassName = definition.ClassName.c_str();
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         RaiseLastError(L"Cannot register the form's window class");
@@ -128,6 +159,7 @@ void TForm::CreateControls(FormDefinition& definition) {
                          };
                          return rank(a) < rank(b);
                      });
+    PlaceLabelsBeforeTheirControls(definition.Controls);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlDefinition& controlDefinition : definition.Controls) {
         std::unique_ptr<TControl> control = MakeControl(controlDefinition);
@@ -149,18 +181,6 @@ void TForm::CreateControls(FormDefinition& definition) {
             font = controlFonts_.back().Get();
         }
         SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        TControl::Look& look = control->look_;
-        look = {textColor_, backColor_, backBrush_.Get(),
-                controlDefinition.BackColor.has_value() || controlDefinition.Font.has_value()};
-        if (controlDefinition.Font)
-            look.Text = ColorOf(controlDefinition.Font->TextColor);
-        if (controlDefinition.BackColor) {
-            look.Back = ColorOf(*controlDefinition.BackColor);
-            controlBrushes_.emplace_back(CreateSolidBrush(look.Back));
-            if (!controlBrushes_.back())
-                RaiseLastError(L"Cannot make a control's brush");
-            look.Brush = controlBrushes_.back().Get();
-        }
         control->Created();
         if (controlDefinition.Default)
             defaultButtonId_ = id;
@@ -225,6 +245,84 @@ void TForm::BindHandlers(const Published& published, const FormDefinition& defin
             control->OnClick = notify(control->Definition().OnClick);
 }
 
+void TForm::TakeColors() {
+    // Everything is made first and put in place only once all of it exists, so that a failure
+    // leaves the colours the form had.
+    const bool contrast = HighContrastOn();
+    const COLORREF back = ColorOf(backColorDefinition_), text = ColorOf(textColorDefinition_);
+    UniqueBrush backBrush(CreateSolidBrush(back));
+    if (!backBrush)
+        RaiseLastError(L"Cannot make the form's brush");
+    std::vector<UniqueBrush> brushes;
+    std::vector<TControl::Look> looks;
+    for (const auto& control : controls_) {
+        const ControlDefinition& definition = control->Definition();
+        TControl::Look look{text, back, backBrush.Get(),
+                            definition.BackColor.has_value() || definition.Font.has_value()};
+        if (definition.Font)
+            look.Text = ColorOf(definition.Font->TextColor);
+        if (definition.BackColor)
+            look.Back = ColorOf(*definition.BackColor);
+        // A colour of the design's own may be unreadable under a contrast theme: the control
+        // then takes the system's window colours, which the theme makes readable together.
+        const bool fixed = (definition.BackColor && !definition.BackColor->IsSystem) ||
+                           (definition.Font && !definition.Font->TextColor.IsSystem);
+        if (contrast && fixed) {
+            look.Back = GetSysColor(COLOR_WINDOW);
+            look.Text = GetSysColor(COLOR_WINDOWTEXT);
+        }
+        if (look.Back != back) {
+            brushes.emplace_back(CreateSolidBrush(look.Back));
+            if (!brushes.back())
+                RaiseLastError(L"Cannot make a control's brush");
+            look.Brush = brushes.back().Get();
+        }
+        looks.push_back(look);
+    }
+    backColor_ = back;
+    textColor_ = text;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        controls_[i]->look_ = looks[i];
+    backBrush_ = std::move(backBrush); // the old brushes go only now, when nothing uses them
+    controlBrushes_ = std::move(brushes);
+}
+
+void TForm::FollowSystemColors() {
+    TakeColors();
+    // The common controls keep colours of their own and learn of a change only from their form.
+    for (const auto& control : controls_) {
+        SendMessageW(control->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        if (auto* image = dynamic_cast<TImage*>(control.get()))
+            image->ForgetPicture(); // blended on the old face colour: it is decoded again
+    }
+    // A failed request leaves the old colours until the next paint of each part.
+    RedrawWindow(handle_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void TForm::NameUnlabelledControls() const {
+    // Screen readers name a text box from the label just before it. A box that the design gives
+    // no label of its own gets a hidden one holding its accessible name; without it, the box
+    // would be read with the name of some earlier label. Made only for a form that is shown, so
+    // that a start that never shows the form never pays for it. Each label is a child window of
+    // the form and goes with it. A label that cannot be made or placed leaves the box as it was:
+    // it is still there to be used, only not named.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const auto& control : controls_) {
+        const std::wstring& name = control->Definition().AccessibleName;
+        if (name.empty())
+            continue;
+        const HWND label =
+            CreateWindowExW(0, L"STATIC", name.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                            0, handle_, nullptr, instance, nullptr);
+        if (label == nullptr)
+            continue;
+        const HWND before = GetWindow(control->Handle(), GW_HWNDPREV);
+        SetWindowPos(label, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 void TForm::Show() const {
     // The icons are loaded only for a window that is shown. Shared icons belong to the system's
     // icon cache and are never destroyed by the program; a missing one leaves the default icon.
@@ -236,6 +334,7 @@ void TForm::Show() const {
     };
     SendMessageW(handle_, WM_SETICON, ICON_BIG, icon(SM_CXICON, SM_CYICON));
     SendMessageW(handle_, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON, SM_CYSMICON));
+    NameUnlabelledControls();
     ShowWindow(handle_, SW_SHOWDEFAULT);
     UpdateWindow(handle_); // a failed first paint is repaired by the next one
 }
@@ -356,6 +455,21 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PaintInnerBorder();
         return result;
     }
+    case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(handle_, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client,
+                 backBrush_.Get()); // the next paint mends it
+        return TRUE;
+    }
+    case WM_SYSCOLORCHANGE:
+        FollowSystemColors();
+        return 0;
+    case WM_SETTINGCHANGE:
+        // A contrast theme turned on or off changes which colours the design may keep.
+        if (wParam == SPI_SETHIGHCONTRAST)
+            FollowSystemColors();
+        return Default(message, wParam, lParam);
     case WM_COMMAND:
         Command(wParam, lParam);
         return 0;

@@ -11,7 +11,12 @@
 //   or an event naming a handler that is not published raises, and the form is not created. A
 //   published handler that no event names is left unused.
 // - Controls are created in tab order (TabOrder ascending, those that take no focus last); that
-//   order is also the order the Tab key follows.
+//   order is also the order the Tab key follows. A label with a FocusControl is created just
+//   before that control instead, where screen readers look for the control's name; it takes no
+//   focus, so the Tab key passes it by. A box with an AccessibleName gets a hidden label of that
+//   name just before it once the form is shown.
+// - Colours named after the system's follow the system while the form runs. Under a contrast
+//   theme, a control with a fixed colour of its own takes the system's window colours instead.
 // - An exception thrown by a handler goes no further than the form: the application object
 //   reports its message in the error box and the form carries on. Thrown from OnCloseQuery, it
 //   also refuses the close, and a log-off or shut-down that asked through WM_QUERYENDSESSION.
@@ -109,6 +114,12 @@ private:
     RECT Frame() const;
     TControl* ControlOf(HWND window) const;
     void PaintInnerBorder() const;
+    void NameUnlabelledControls() const;
+    // Takes the form's and its controls' colours from the definition and the system's colours as
+    // they are now; under a contrast theme, the system's colours stand in for the design's own.
+    void TakeColors();
+    // Takes the colours again and draws everything anew in them.
+    void FollowSystemColors();
     void Command(WPARAM wParam, LPARAM lParam);
     LRESULT ControlColors(HDC dc, HWND control) const;
 
@@ -117,6 +128,7 @@ private:
     int borderWidth_ = 0;
     int defaultButtonId_ = 0;
     HWND focus_ = nullptr; // the control to give the focus back to when the form is reactivated
+    Color backColorDefinition_, textColorDefinition_;
     COLORREF backColor_ = 0, textColor_ = 0;
     UniqueBrush backBrush_;
     UniqueFont font_;

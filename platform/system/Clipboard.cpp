@@ -59,12 +59,14 @@ void PutTextOnClipboard(HWND owner, const std::wstring& text) {
         return; // nothing older stays behind to be pasted by mistake
 
     try {
-        // A generated string is usually a password: the markers keep it out of history, cloud
-        // and monitors. They go in before the text, so that the text is never there without them.
+        // A generated string is usually a password: the markers keep it out of the system's
+        // history, its cloud clipboard and its monitors, and out of the clipboard managers that
+        // honour only the older marker of their own. They go in before the text, so that the
+        // text is never there without them.
         const DWORD no = 0;
         for (const wchar_t* marker :
              {L"ExcludeClipboardContentFromMonitorProcessing", L"CanIncludeInClipboardHistory",
-              L"CanUploadToCloudClipboard"})
+              L"CanUploadToCloudClipboard", L"Clipboard Viewer Ignore"})
             SetData(RegisteredFormat(marker), GlobalCopy(&no, sizeof no));
         SetData(CF_UNICODETEXT, GlobalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
     } catch (...) {

@@ -15,9 +15,9 @@ namespace driver {
 
 namespace {
 
-const std::vector<std::wstring> ControlNames{L"CheckBox1", L"CheckBox2", L"Excl",    L"Edit1",
-                                             L"UpDown1",   L"Edit2",     L"Button1", L"Memo1",
-                                             L"Button2",   L"CheckBox3", L"Label1",  L"Image1"};
+const std::vector<std::wstring> ControlNames{L"CheckBox1", L"CheckBox2", L"Excl",      L"Label1",
+                                             L"Edit1",     L"UpDown1",   L"Edit2",     L"Button1",
+                                             L"Memo1",     L"Button2",   L"CheckBox3", L"Image1"};
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
@@ -161,6 +161,10 @@ bool Jumbla::HasBox() {
     return FindTopLevel(process_.dwProcessId, L"#32770", true) != nullptr;
 }
 
+bool Jumbla::HasMenu() {
+    return FindTopLevel(process_.dwProcessId, L"#32768", true) != nullptr;
+}
+
 bool Jumbla::HasWindowOfClass(const wchar_t* className) const {
     return FindTopLevel(process_.dwProcessId, className, false) != nullptr;
 }
@@ -179,9 +183,11 @@ std::optional<Box> Jumbla::WaitForBoxAndClose(DWORD milliseconds) {
 
 std::vector<HWND> Jumbla::Controls() const {
     std::vector<HWND> controls;
+    // The hidden labels that name boxes for screen readers are no controls of the design.
     for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT))
-        controls.push_back(child);
+        if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0)
+            controls.push_back(child);
     return controls;
 }
 

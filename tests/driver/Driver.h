@@ -40,11 +40,13 @@ public:
     // An error box of the process, read and closed with OK; nullopt if none showed in time.
     std::optional<Box> WaitForBoxAndClose(DWORD milliseconds = 10000);
     bool HasBox();
+    // Whether the process shows a menu, such as a text box's context menu.
+    bool HasMenu();
     // Whether the process has a top-level window of the class, shown or hidden.
     bool HasWindowOfClass(const wchar_t* className) const;
 
     HWND Window() const { return window_; }
-    // The controls in creation order (which is the tab order).
+    // The visible controls in creation order (which is the tab order).
     std::vector<HWND> Controls() const;
     HWND Control(const wchar_t* name) const; // by the designer's name
     std::wstring Text(HWND control) const;
@@ -82,6 +84,11 @@ Bytes SettingsBytes(bool numbers, bool symbols, std::int32_t length, std::int32_
 // The clipboard's text; nullopt when it holds none. Raises when the clipboard cannot be read, so
 // that a busy clipboard never passes for an empty one.
 std::optional<std::wstring> ClipboardText();
+// The registered formats that mark a copy as private: kept out of the system's clipboard
+// history, its cloud clipboard and its monitors, and out of clipboard managers.
+inline const wchar_t* const PrivacyMarkers[] = {
+    L"ExcludeClipboardContentFromMonitorProcessing", L"CanIncludeInClipboardHistory",
+    L"CanUploadToCloudClipboard", L"Clipboard Viewer Ignore"};
 bool ClipboardHasFormat(const wchar_t* registeredName);
 // Puts a text on the clipboard, as another program would; raises when it cannot.
 void SetClipboardText(const std::wstring& text);

@@ -40,7 +40,7 @@ void PressKeys(std::initializer_list<WORD> keys) {
     Send(inputs);
 }
 
-void ClickOn(HWND window) {
+void ClickOn(HWND window, Button button) {
     RECT place{};
     if (GetWindowRect(window, &place) == FALSE)
         throw std::runtime_error("cannot find the window to click on");
@@ -67,8 +67,9 @@ void ClickOn(HWND window) {
         throw std::runtime_error("the mouse did not come to the window");
     std::vector<INPUT> press(2);
     press[0].type = press[1].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    const bool left = button == Button::Left;
+    press[0].mi.dwFlags = left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+    press[1].mi.dwFlags = left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
     Send(press);
 }
 
@@ -82,6 +83,22 @@ HWND FocusOf(HWND window) {
 
 bool WaitForFocus(HWND window, HWND expected, DWORD milliseconds) {
     return WaitUntil([&] { return FocusOf(window) == expected; }, milliseconds);
+}
+
+bool TabTo(HWND window, HWND target) {
+    int controls = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+        ++controls;
+    for (int press = 0; press <= controls; ++press) {
+        const HWND focus = FocusOf(window);
+        if (focus == target)
+            return true;
+        PressKeys({VK_TAB});
+        if (!WaitUntil([&] { return FocusOf(window) != focus; }))
+            return false;
+    }
+    return false;
 }
 
 } // namespace driver
