@@ -4,18 +4,15 @@
 # lists the offsets that differ.
 #   check-reproducible.sh SOURCE_FOLDER BUILT_JUMBLA_EXE TOOLCHAIN_FILE BUILD_TYPE
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
 source_folder=$1 built=$2 toolchain=$3 build_type=$4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jumbla-again.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # Another folder name and depth than the first build's, so that a path in the file shows.
 copy="$work/other/sources"
-mkdir -p "$copy"
-tar -C "$source_folder" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
-
-cmake -S "$copy" -B "$copy/out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE="$build_type" \
-    -DJUMBLA_TESTS=OFF >/dev/null
-cmake --build "$copy/out" --target jumbla --parallel "$(nproc)" >/dev/null
+jumbla_copy_sources "$source_folder" "$copy"
+jumbla_build_program "$copy" "$copy/out" "$toolchain" "$build_type"
 
 again="$copy/out/jumbla.exe"
 if cmp -s "$built" "$again"; then

@@ -118,6 +118,16 @@ Jumbla::Jumbla(const std::wstring& folder, const std::wstring& arguments,
             written != settings->size() || !platform::CloseFile(file))
             Fail("cannot write the settings fixture");
     }
+    Start(program, arguments);
+}
+
+Jumbla::Jumbla(InPlace, const std::wstring& folder, const std::wstring& arguments)
+    : folder_(folder) {
+    Start(L"jumbla.exe", arguments);
+}
+
+void Jumbla::Start(const std::wstring& program, const std::wstring& arguments) {
+    const std::wstring path = folder_ + program;
     std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -29,6 +29,10 @@ public:
     Jumbla(const std::wstring& folder, const std::wstring& arguments,
            const std::optional<Bytes>& settings = std::nullopt,
            const std::wstring& program = L"jumbla.exe");
+    // Starts the jumbla.exe that is already in `folder`, as a user starts it where it was
+    // unpacked.
+    struct InPlace {};
+    Jumbla(InPlace, const std::wstring& folder, const std::wstring& arguments);
     ~Jumbla();
     Jumbla(const Jumbla&) = delete;
     Jumbla& operator=(const Jumbla&) = delete;
@@ -69,6 +73,8 @@ public:
     DWORD ProcessId() const { return process_.dwProcessId; }
 
 private:
+    void Start(const std::wstring& program, const std::wstring& arguments);
+
     std::wstring folder_;
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
