@@ -203,26 +203,80 @@ TEST_F(Program, SettingsAndPlaceAreKeptAcrossRuns) {
     EXPECT_EQ(frame.top, 70);
 }
 
-TEST_F(Program, PlaceOffEveryMonitorComesBackOnScreen) {
+// A place stored while another monitor was attached, or a window dragged almost off the screen:
+// the window opens where it was unless its caption is out of reach (not its full height and at
+// least half its width on the screen), and then the least move puts it whole on the screen.
+TEST_F(Program, StoredPlaceKeepsTheCaptionInReach) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
     struct Case {
-        int left, top;
-        bool kept; // a place even partly visible is kept as it is
+        const char* name;
+        LONG left, top;
+        bool kept;
     };
-    for (const Case c : {Case{5000, 4000, false}, Case{-3000, 100, false}, Case{-100, -10, true}}) {
+    const Case cases[] = {
+        {"off every screen", work.right + 4000, work.bottom + 3000, false},
+        {"off to the left", work.left - 3000, work.top + 100, false},
+        {"caption above the screen", work.left + 100, work.top - 200, false},
+        {"caption's top edge above the screen", work.left + 100, work.top - 10, false},
+        {"only a corner in view", work.right - 24, work.bottom - 28, false},
+        {"partly off to the left", work.left - 50, work.top + 10, true},
+        {"most of it below the screen", work.left + 300, work.bottom - 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         StartWindow(SettingsBytes(true, true, 8, c.top, c.left, false, false));
         RECT frame{};
         GetWindowRect(jumbla->Window(), &frame);
-        if (c.kept) {
-            EXPECT_EQ(frame.left, c.left);
-            EXPECT_EQ(frame.top, c.top);
-        } else {
-            RECT work{};
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-            RECT inside{};
-            EXPECT_TRUE(IntersectRect(&inside, &frame, &work) && EqualRect(&inside, &frame))
-                << c.left << ", " << c.top << " opened at " << frame.left << ", " << frame.top;
+        const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+        const LONG left = c.kept ? c.left : std::clamp(c.left, work.left, work.right - width);
+        const LONG top = c.kept ? c.top : std::clamp(c.top, work.top, work.bottom - height);
+        EXPECT_EQ(frame.left, left);
+        EXPECT_EQ(frame.top, top);
+        EXPECT_EQ(CloseAndWait(), 0u);
+        EXPECT_EQ(jumbla->SettingsFile(), SettingsBytes(true, true, 8, top, left, false, false));
+    }
+}
+
+// A shortcut set to run maximized or minimized starts the program so. The window has no
+// maximize button and opens at its own size and place; maximized or minimized at the close, it
+// stores the place it is restored to.
+TEST_F(Program, StartsAskedMaximizedOrMinimized) {
+    const Bytes stored = SettingsBytes(true, true, 8, 150, 200, false, false);
+    struct Case {
+        const char* name;
+        WORD show;
+        bool minimized; // as opened
+    };
+    for (const Case c : {Case{"maximized", SW_SHOWMAXIMIZED, false},
+                         Case{"minimized", SW_SHOWMINNOACTIVE, true}}) {
+        SCOPED_TRACE(c.name);
+        jumbla.emplace(folder.Path(), L"", stored, L"jumbla.exe", c.show);
+        ASSERT_NE(jumbla->WaitForWindow(), nullptr);
+        const HWND window = jumbla->Window();
+        EXPECT_FALSE(IsZoomed(window));
+        EXPECT_EQ(IsIconic(window) != FALSE, c.minimized);
+        if (!c.minimized) {
+            // The client area is what the controls need, as the form sizes itself to them.
+            RECT client{}, controls{}, frame{};
+            GetClientRect(window, &client);
+            for (const HWND control : jumbla->Controls()) {
+                RECT place{};
+                GetWindowRect(control, &place);
+                MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+                UnionRect(&controls, &controls, &place);
+            }
+            EXPECT_EQ(client.right, controls.right);
+            EXPECT_EQ(client.bottom, controls.bottom);
+            GetWindowRect(window, &frame);
+            EXPECT_EQ(frame.left, 200);
+            EXPECT_EQ(frame.top, 150);
+            // The system can still maximize it (another program may); the place stays.
+            ShowWindow(window, SW_MAXIMIZE);
+            ASSERT_TRUE(IsZoomed(window));
         }
         EXPECT_EQ(CloseAndWait(), 0u);
+        EXPECT_EQ(jumbla->SettingsFile(), stored);
     }
 }
 

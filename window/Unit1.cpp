@@ -35,7 +35,8 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         Edit1->SetText(std::to_wstring(Settings.Length));
         SetTop(Settings.Top);
         SetLeft(Settings.Left);
-        // A place stored while another monitor was attached may now be off every screen.
+        // A place stored while another monitor was attached may now leave the caption off the
+        // screen, out of the user's reach.
         MoveOntoScreen();
         CheckBox3->SetChecked(Settings.AutoCopy != 0);
         Excl->SetChecked(Settings.Exclude != 0);

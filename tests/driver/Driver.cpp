@@ -101,7 +101,8 @@ std::wstring TestProgramFolder() {
 }
 
 Jumbla::Jumbla(const std::wstring& folder, const std::wstring& arguments,
-               const std::optional<Bytes>& settings, const std::wstring& program)
+               const std::optional<Bytes>& settings, const std::wstring& program,
+               std::optional<WORD> showCommand)
     : folder_(folder) {
     const std::wstring path = folder_ + program;
     if (!CopyFileW((TestProgramFolder() + program).c_str(), path.c_str(), FALSE))
@@ -121,6 +122,10 @@ Jumbla::Jumbla(const std::wstring& folder, const std::wstring& arguments,
     std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (showCommand) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *showCommand;
+    }
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder_.c_str(), &startup, &process_))
         Fail("cannot start the program under test");

@@ -25,10 +25,12 @@ struct Box {
 class Jumbla {
 public:
     // Copies jumbla.exe, or another program built beside the tests, into `folder` (with a
-    // settings file, if given) and starts it there.
+    // settings file, if given) and starts it there; with a show command, as a shortcut set to
+    // run minimized or maximized starts it.
     Jumbla(const std::wstring& folder, const std::wstring& arguments,
            const std::optional<Bytes>& settings = std::nullopt,
-           const std::wstring& program = L"jumbla.exe");
+           const std::wstring& program = L"jumbla.exe",
+           std::optional<WORD> showCommand = std::nullopt);
     ~Jumbla();
     Jumbla(const Jumbla&) = delete;
     Jumbla& operator=(const Jumbla&) = delete;
