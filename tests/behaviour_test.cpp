@@ -149,18 +149,29 @@ TEST_F(Program, LengthTexts) {
     }
 }
 
+// A length that is not a number, or one that Generate refuses, is not stored: the close and the
+// log-off are refused with the error box.
 TEST_F(Program, BadLengthRefusesCloseAndLogOff) {
     StartWindow();
-    Type(L"Edit1", L"1x");
-    const driver::Jumbla::Sent close = jumbla->Send(jumbla->Window(), WM_CLOSE);
-    ASSERT_EQ(close.Boxes.size(), 1u);
-    EXPECT_EQ(close.Boxes[0].Text, L"''1x'' is not a valid integer value.");
-    EXPECT_TRUE(IsWindow(jumbla->Window()));
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* box;
+    };
+    for (const Case c : {Case{L"1x", L"''1x'' is not a valid integer value."},
+                         Case{L"2000000", L"The length must be at most 1048576."}}) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        Type(L"Edit1", c.typed);
+        const driver::Jumbla::Sent close = jumbla->Send(jumbla->Window(), WM_CLOSE);
+        ASSERT_EQ(close.Boxes.size(), 1u);
+        EXPECT_EQ(close.Boxes[0].Text, c.box);
+        EXPECT_TRUE(IsWindow(jumbla->Window()));
 
-    const driver::Jumbla::Sent query = jumbla->Send(jumbla->Window(), WM_QUERYENDSESSION);
-    EXPECT_EQ(query.Result, FALSE);
-    EXPECT_EQ(query.Boxes.size(), 1u);
-    EXPECT_EQ(jumbla->SettingsFile(), Bytes{});
+        const driver::Jumbla::Sent query = jumbla->Send(jumbla->Window(), WM_QUERYENDSESSION);
+        EXPECT_EQ(query.Result, FALSE);
+        ASSERT_EQ(query.Boxes.size(), 1u);
+        EXPECT_EQ(query.Boxes[0].Text, c.box);
+        EXPECT_EQ(jumbla->SettingsFile(), Bytes{});
+    }
 
     // Once the length is valid the log-off may go on; the settings are saved as typed.
     Type(L"Edit1", L"500");
@@ -301,6 +312,7 @@ struct AutoCase {
     bool ends;          // ends at once without a window
     bool copies;        // the clipboard gets a fresh string of the stored length
     const wchar_t* box; // the error box the window shows, if any
+    bool refusesClose;  // the stored length is refused at the close too, until the user mends it
 };
 
 class AutoMode : public Program, public testing::WithParamInterface<AutoCase> {};
@@ -335,6 +347,12 @@ TEST_P(AutoMode, Start) {
     if (c.ends) { // the settings file is never written in auto mode
         EXPECT_EQ(jumbla->SettingsFile(), c.settings.value_or(Bytes{}));
     } else {
+        if (c.refusesClose) {
+            const driver::Jumbla::Sent close = jumbla->Send(jumbla->Window(), WM_CLOSE);
+            ASSERT_EQ(close.Boxes.size(), 1u);
+            EXPECT_EQ(close.Boxes[0].Text, c.box);
+            Type(L"Edit1", L"12");
+        }
         EXPECT_EQ(CloseAndWait(), 0u);
     }
 }
@@ -343,18 +361,18 @@ const Bytes AutoCopyTwelveDigits = SettingsBytes(true, false, 12, 100, 100, true
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoMode,
-    testing::Values(AutoCase{"AutoCopyOn", L"auto", AutoCopyTwelveDigits, false, true, true,
-                             nullptr},
-                    AutoCase{"NoSettings", L"auto", std::nullopt, false, true, false, nullptr},
-                    AutoCase{"EmptyQuotedFirst", L"\"\" auto", AutoCopyTwelveDigits, false, true,
-                             true, nullptr},
-                    AutoCase{"CapitalsOpenTheWindow", L"AUTO", AutoCopyTwelveDigits, false, false,
-                             true, nullptr},
-                    AutoCase{"LengthOverTheBound", L"auto",
-                             SettingsBytes(true, false, 2000000, 100, 100, true, false), false,
-                             false, false, L"The length must be at most 1048576."},
-                    AutoCase{"BusyClipboard", L"auto", AutoCopyTwelveDigits, true, false, false,
-                             L"Cannot open the clipboard."}),
+    testing::Values(
+        AutoCase{"AutoCopyOn", L"auto", AutoCopyTwelveDigits, false, true, true, nullptr, false},
+        AutoCase{"NoSettings", L"auto", std::nullopt, false, true, false, nullptr, false},
+        AutoCase{"EmptyQuotedFirst", L"\"\" auto", AutoCopyTwelveDigits, false, true, true, nullptr,
+                 false},
+        AutoCase{"CapitalsOpenTheWindow", L"AUTO", AutoCopyTwelveDigits, false, false, true,
+                 nullptr, false},
+        AutoCase{"LengthOverTheBound", L"auto",
+                 SettingsBytes(true, false, 2000000, 100, 100, true, false), false, false, false,
+                 L"The length must be at most 1048576.", true},
+        AutoCase{"BusyClipboard", L"auto", AutoCopyTwelveDigits, true, false, false,
+                 L"Cannot open the clipboard.", false}),
     [](const auto& test) { return test.param.name; });
 
 // Something another program or the user does to the settings file or its folder, undone when
