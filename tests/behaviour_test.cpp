@@ -114,26 +114,31 @@ TEST_F(Program, GenerateCopyAndAutoCopy) {
 
 TEST_F(Program, LengthTexts) {
     StartWindow();
+    // Pasted by mistake: a text far wider than any screen, quoted only by its start. (Wine's edit
+    // box takes most of a minute to take it in; the box must still come up at once after that.)
+    const std::wstring pasted(200000, L'7');
     struct Case {
-        const wchar_t* typed;
+        std::wstring typed;
         int length; // -1: the error box below
-        const wchar_t* box;
+        std::wstring box;
     };
     const Case cases[] = {
-        {L" 12", 12, nullptr},
-        {L"$10", 16, nullptr},
-        {L"0", 0, nullptr},
-        {L"-3", 0, nullptr},
-        {L"500", 500, nullptr},
-        {L"100000", 100000, nullptr},
+        {L" 12", 12, {}},
+        {L"$10", 16, {}},
+        {L"0", 0, {}},
+        {L"-3", 0, {}},
+        {L"500", 500, {}},
+        {L"100000", 100000, {}},
         {L"12 ", -1, L"''12 '' is not a valid integer value."},
         {L"abc", -1, L"''abc'' is not a valid integer value."},
         {L"1048577", -1, L"The length must be at most 1048576."},
+        {pasted, -1, L"''" + pasted.substr(0, 40) + L"...'' is not a valid integer value."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
-        Type(L"Edit1", c.typed);
+        SCOPED_TRACE(testing::PrintToString(c.typed.substr(0, 50)));
+        Type(L"Edit1", c.typed.c_str());
         const std::wstring before = Output();
+        const ULONGLONG pressed = GetTickCount64();
         const driver::Jumbla::Sent sent = jumbla->Click(C(L"Button1"));
         if (c.length >= 0) {
             EXPECT_TRUE(sent.Boxes.empty());
@@ -141,8 +146,14 @@ TEST_F(Program, LengthTexts) {
             EXPECT_TRUE(AllOf(Output(), Alphanumerics));
         } else {
             ASSERT_EQ(sent.Boxes.size(), 1u);
-            EXPECT_EQ(sent.Boxes[0].Caption, L"Jumbla");
-            EXPECT_EQ(sent.Boxes[0].Text, c.box);
+            const driver::Box& box = sent.Boxes[0];
+            EXPECT_EQ(box.Caption, L"Jumbla");
+            // Cut, so that a failure prints a readable text; the expected ones are shorter.
+            EXPECT_EQ(box.Text.substr(0, 200), c.box);
+            // At once, within the screen, and owned by the window it reports for.
+            EXPECT_LT(box.ReadAt - pressed, 1000u);
+            EXPECT_LE(box.Width, GetSystemMetrics(SM_CXSCREEN));
+            EXPECT_EQ(box.Owner, jumbla->Window());
             EXPECT_EQ(Output(), before);
         }
         Type(L"Edit1", L"8");
@@ -331,6 +342,8 @@ TEST_P(AutoMode, Start) {
             const std::optional<driver::Box> box = jumbla->WaitForBoxAndClose();
             ASSERT_TRUE(box.has_value());
             EXPECT_EQ(box->Text, c.box);
+            // The window is still hidden: a box owned by it would have no taskbar button.
+            EXPECT_EQ(box->Owner, nullptr);
         }
         EXPECT_NE(jumbla->WaitForWindow(), nullptr);
     }

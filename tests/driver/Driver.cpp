@@ -81,7 +81,9 @@ public:
 };
 
 std::optional<Box> ReadAndCloseBox(HWND box) {
-    Box read{WindowText(box), {}};
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    Box read{WindowText(box), {}, GetWindow(box, GW_OWNER), frame.right - frame.left};
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         // The message is the static text that is not the icon.
@@ -89,6 +91,7 @@ std::optional<Box> ReadAndCloseBox(HWND box) {
             !WindowText(child).empty())
             read.Text = WindowText(child);
     }
+    read.ReadAt = GetTickCount64();
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return read;
 }

@@ -17,9 +17,14 @@ using Bytes = std::vector<std::uint8_t>;
 // The folder of the running test program, where jumbla.exe is built beside it.
 std::wstring TestProgramFolder();
 
-// The error box of a process: its caption and its text.
+// The error box of a process: its caption, its text, its owner window (nullptr when it has
+// none), its width, and when the driver had read its texts (GetTickCount64), which a box still
+// busy laying out its text holds up.
 struct Box {
     std::wstring Caption, Text;
+    HWND Owner = nullptr;
+    int Width = 0;
+    ULONGLONG ReadAt = 0;
 };
 
 class Jumbla {
