@@ -1,5 +1,6 @@
 // The whole program as a user works it: each case starts jumbla.exe from a fresh folder, works
 // its window through messages and reads what it shows, copies, writes and returns.
+#include "tests/driver/Access.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/Input.h"
 #include "tests/driver/TempFolder.h"
@@ -7,8 +8,6 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-
-#include <sddl.h>
 
 #include <algorithm>
 #include <functional>
@@ -412,24 +411,14 @@ Interference HideSettingsFile(const std::wstring& folder) {
     return nullptr; // it stays hidden
 }
 
-bool SetAccess(const std::wstring& path, const wchar_t* descriptor) {
-    PSECURITY_DESCRIPTOR security = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor, SDDL_REVISION_1,
-                                                              &security, nullptr))
-        return false;
-    const BOOL set = SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, security);
-    LocalFree(security);
-    return set != FALSE;
-}
-
 // The folder lets everyone read it but nobody add to it, as a shared tool's folder often is;
 // the files already in it keep their own access. Wine carries this over to the folder's Unix
 // mode, which then refuses new files to any user but root.
 Interference RefuseNewFiles(const std::wstring& folder) {
-    if (!SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
+    if (!driver::SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
         throw std::runtime_error("cannot set the folder's access");
     // Should this fail, the folder cannot be removed either and is left behind.
-    Interference undo(nullptr, [folder](void*) { SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
+    Interference undo(nullptr, [folder](void*) { driver::SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
     const std::wstring probe = folder + L"probe.tmp";
     HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
