@@ -25,10 +25,14 @@ wchar_t DrawFrom(const CharRange& range, bool exclude) {
 
 } // namespace
 
-std::wstring GenerateText(bool Numbers, bool Symbols, bool Exclude, std::int32_t Length) {
-    const NumberSource::Generation generation;
+void CheckLength(std::int32_t Length) {
     if (Length > MaxLength)
         throw platform::Exception(L"The length must be at most " + std::to_wstring(MaxLength));
+}
+
+std::wstring GenerateText(bool Numbers, bool Symbols, bool Exclude, std::int32_t Length) {
+    const NumberSource::Generation generation;
+    CheckLength(Length);
     if (Length <= 0 || (!Numbers && !Symbols))
         return {};
 

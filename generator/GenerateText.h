@@ -22,6 +22,9 @@ inline constexpr std::array<CharRange, 3> CharRanges{{
 // The longest string that one generation makes.
 inline constexpr std::int32_t MaxLength = 1048576;
 
+// Raises the error that reports a length above MaxLength; any other length passes.
+void CheckLength(std::int32_t Length);
+
 // Makes a string of exactly Length characters drawn by chance: digits when Numbers is on,
 // letters when Symbols is on, each turn choosing the class first and then the character. With
 // Exclude on, the look-alikes 0, 1, I, O and l never appear. A Length of 0 or less, or both

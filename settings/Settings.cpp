@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <vector>
+
 TSettings Settings{};
 std::wstring ExeFolder;
 
@@ -22,9 +25,6 @@ constexpr DWORD RenamePatience = 100;
 // worth more than the designed defaults this run started on.
 bool StoredFileUnread = false;
 
-// The attributes a new copy of the file takes over from the old one.
-constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
 std::wstring SettingsPath() {
     return platform::LongPathForm(ExeFolder + FileName);
 }
@@ -37,23 +37,50 @@ bool WriteRecord(HANDLE file) {
            FlushFileBuffers(file) != FALSE;
 }
 
+// Gives the new file the old one's access list, so that a file only its owner may read stays
+// so. The owner is the user who saves, as for any file written; handing on another owner would
+// take a privilege.
+bool CopyAccess(const std::wstring& from, const std::wstring& to) {
+    DWORD size = 0;
+    GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    if (size == 0)
+        return false;
+    std::vector<std::byte> security(size);
+    return GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, security.data(), size,
+                            &size) != FALSE &&
+           SetFileSecurityW(to.c_str(), DACL_SECURITY_INFORMATION, security.data()) != FALSE;
+}
+
+// Makes the new file at `path`: a copy of the settings file when that exists, which carries over
+// its attributes and its named streams, else an empty file. Fails with ERROR_FILE_EXISTS when
+// the path is taken.
+bool MakeNewFile(const std::wstring& target, bool exists, const std::wstring& path) {
+    if (exists)
+        return CopyFileExW(target.c_str(), path.c_str(), nullptr, nullptr, nullptr,
+                           COPY_FILE_FAIL_IF_EXISTS) != FALSE;
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && platform::CloseFile(file);
+}
+
 // Writes the record to a new file beside the settings file and returns its path, or an empty
-// string when that failed (nothing is then left behind).
-std::wstring WriteTemporaryCopy(DWORD attributes) {
+// string when that failed (nothing is then left behind). The new file takes over all that the
+// old one has besides its record: attributes, named streams and access list.
+std::wstring WriteTemporaryCopy(const std::wstring& target, bool exists) {
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
         const std::wstring path = platform::LongPathForm(ExeFolder + FileName + L"." +
                                                          std::to_wstring(GetCurrentProcessId()) +
                                                          L"-" + std::to_wstring(attempt) + L".tmp");
-        platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                              attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL,
-                                              nullptr));
-        if (!file) {
+        if (!MakeNewFile(target, exists, path)) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue; // left over from an earlier run with the same process id
             return {};
         }
-        const bool complete = WriteRecord(file.Get());
-        if (platform::CloseFile(file) && complete)
+        platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const bool complete = file && WriteRecord(file.Get());
+        const bool closed = file && platform::CloseFile(file);
+        if (complete && closed && (!exists || CopyAccess(target, path)))
             return path;
         DeleteFileW(path.c_str()); // nothing more can be done about a copy that will not go
         return {};
@@ -62,9 +89,10 @@ std::wstring WriteTemporaryCopy(DWORD attributes) {
 }
 
 // Puts a complete new file in the settings file's place with one rename, so that the old one
-// is never seen cut short. False when the folder takes no new file or the rename stays refused.
-bool ReplaceWithNewCopy(const std::wstring& target, DWORD attributes) {
-    const std::wstring temporary = WriteTemporaryCopy(attributes);
+// is never seen cut short. False when the folder takes no new file, the old file's access cannot
+// be handed on, or the rename stays refused.
+bool ReplaceWithNewCopy(const std::wstring& target, bool exists) {
+    const std::wstring temporary = WriteTemporaryCopy(target, exists);
     if (temporary.empty())
         return false;
     // Another program reading the file without letting it be deleted refuses the rename for as
@@ -76,6 +104,22 @@ bool ReplaceWithNewCopy(const std::wstring& target, DWORD attributes) {
     if (!renamed)
         DeleteFileW(temporary.c_str()); // a copy that cannot go is not worth keeping
     return renamed;
+}
+
+// Whether the file is reached by more than its one name: another hard link, or a symbolic link
+// or other reparse point (whose own attributes GetFileAttributesW reports). A new file renamed
+// over it would leave the other names on the old record and turn a link into a plain file. A
+// file whose names cannot be counted counts as such, and is kept.
+bool HasOtherNames(const std::wstring& target, DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return true;
+    const platform::UniqueFile file(
+        CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    return !file || GetFileInformationByHandle(file.Get(), &information) == FALSE ||
+           information.nNumberOfLinks > 1;
 }
 
 // Writes the record over the existing file's first bytes. The record is one write of 20 bytes,
@@ -133,6 +177,7 @@ void SaveSettings() {
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return; // pinned settings stay pinned
-    if (!ReplaceWithNewCopy(target, exists ? attributes & KeptAttributes : 0))
+    // Written in place, every name and a link's target see the new record.
+    if ((exists && HasOtherNames(target, attributes)) || !ReplaceWithNewCopy(target, exists))
         OverwriteInPlace(target);
 }

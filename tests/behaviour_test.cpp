@@ -1,5 +1,6 @@
 // The whole program as a user works it: each case starts jumbla.exe from a fresh folder, works
 // its window through messages and reads what it shows, copies, writes and returns.
+#include "tests/driver/Access.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/Input.h"
 #include "tests/driver/TempFolder.h"
@@ -7,8 +8,6 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-
-#include <sddl.h>
 
 #include <algorithm>
 #include <functional>
@@ -113,26 +112,31 @@ TEST_F(Program, GenerateCopyAndAutoCopy) {
 
 TEST_F(Program, LengthTexts) {
     StartWindow();
+    // Pasted by mistake: a text far wider than any screen, quoted only by its start. (Wine's edit
+    // box takes most of a minute to take it in; the box must still come up at once after that.)
+    const std::wstring pasted(200000, L'7');
     struct Case {
-        const wchar_t* typed;
+        std::wstring typed;
         int length; // -1: the error box below
-        const wchar_t* box;
+        std::wstring box;
     };
     const Case cases[] = {
-        {L" 12", 12, nullptr},
-        {L"$10", 16, nullptr},
-        {L"0", 0, nullptr},
-        {L"-3", 0, nullptr},
-        {L"500", 500, nullptr},
-        {L"100000", 100000, nullptr},
+        {L" 12", 12, {}},
+        {L"$10", 16, {}},
+        {L"0", 0, {}},
+        {L"-3", 0, {}},
+        {L"500", 500, {}},
+        {L"100000", 100000, {}},
         {L"12 ", -1, L"''12 '' is not a valid integer value."},
         {L"abc", -1, L"''abc'' is not a valid integer value."},
         {L"1048577", -1, L"The length must be at most 1048576."},
+        {pasted, -1, L"''" + pasted.substr(0, 40) + L"...'' is not a valid integer value."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
-        Type(L"Edit1", c.typed);
+        SCOPED_TRACE(testing::PrintToString(c.typed.substr(0, 50)));
+        Type(L"Edit1", c.typed.c_str());
         const std::wstring before = Output();
+        const ULONGLONG pressed = GetTickCount64();
         const driver::Jumbla::Sent sent = jumbla->Click(C(L"Button1"));
         if (c.length >= 0) {
             EXPECT_TRUE(sent.Boxes.empty());
@@ -140,26 +144,43 @@ TEST_F(Program, LengthTexts) {
             EXPECT_TRUE(AllOf(Output(), Alphanumerics));
         } else {
             ASSERT_EQ(sent.Boxes.size(), 1u);
-            EXPECT_EQ(sent.Boxes[0].Caption, L"Jumbla");
-            EXPECT_EQ(sent.Boxes[0].Text, c.box);
+            const driver::Box& box = sent.Boxes[0];
+            EXPECT_EQ(box.Caption, L"Jumbla");
+            // Cut, so that a failure prints a readable text; the expected ones are shorter.
+            EXPECT_EQ(box.Text.substr(0, 200), c.box);
+            // At once, within the screen, and owned by the window it reports for.
+            EXPECT_LT(box.ReadAt - pressed, 1000u);
+            EXPECT_LE(box.Width, GetSystemMetrics(SM_CXSCREEN));
+            EXPECT_EQ(box.Owner, jumbla->Window());
             EXPECT_EQ(Output(), before);
         }
         Type(L"Edit1", L"8");
     }
 }
 
+// A length that is not a number, or one that Generate refuses, is not stored: the close and the
+// log-off are refused with the error box.
 TEST_F(Program, BadLengthRefusesCloseAndLogOff) {
     StartWindow();
-    Type(L"Edit1", L"1x");
-    const driver::Jumbla::Sent close = jumbla->Send(jumbla->Window(), WM_CLOSE);
-    ASSERT_EQ(close.Boxes.size(), 1u);
-    EXPECT_EQ(close.Boxes[0].Text, L"''1x'' is not a valid integer value.");
-    EXPECT_TRUE(IsWindow(jumbla->Window()));
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* box;
+    };
+    for (const Case c : {Case{L"1x", L"''1x'' is not a valid integer value."},
+                         Case{L"2000000", L"The length must be at most 1048576."}}) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        Type(L"Edit1", c.typed);
+        const driver::Jumbla::Sent close = jumbla->Send(jumbla->Window(), WM_CLOSE);
+        ASSERT_EQ(close.Boxes.size(), 1u);
+        EXPECT_EQ(close.Boxes[0].Text, c.box);
+        EXPECT_TRUE(IsWindow(jumbla->Window()));
 
-    const driver::Jumbla::Sent query = jumbla->Send(jumbla->Window(), WM_QUERYENDSESSION);
-    EXPECT_EQ(query.Result, FALSE);
-    EXPECT_EQ(query.Boxes.size(), 1u);
-    EXPECT_EQ(jumbla->SettingsFile(), Bytes{});
+        const driver::Jumbla::Sent query = jumbla->Send(jumbla->Window(), WM_QUERYENDSESSION);
+        EXPECT_EQ(query.Result, FALSE);
+        ASSERT_EQ(query.Boxes.size(), 1u);
+        EXPECT_EQ(query.Boxes[0].Text, c.box);
+        EXPECT_EQ(jumbla->SettingsFile(), Bytes{});
+    }
 
     // Once the length is valid the log-off may go on; the settings are saved as typed.
     Type(L"Edit1", L"500");
@@ -202,26 +223,80 @@ TEST_F(Program, SettingsAndPlaceAreKeptAcrossRuns) {
     EXPECT_EQ(frame.top, 70);
 }
 
-TEST_F(Program, PlaceOffEveryMonitorComesBackOnScreen) {
+// A place stored while another monitor was attached, or a window dragged almost off the screen:
+// the window opens where it was unless its caption is out of reach (not its full height and at
+// least half its width on the screen), and then the least move puts it whole on the screen.
+TEST_F(Program, StoredPlaceKeepsTheCaptionInReach) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
     struct Case {
-        int left, top;
-        bool kept; // a place even partly visible is kept as it is
+        const char* name;
+        LONG left, top;
+        bool kept;
     };
-    for (const Case c : {Case{5000, 4000, false}, Case{-3000, 100, false}, Case{-100, -10, true}}) {
+    const Case cases[] = {
+        {"off every screen", work.right + 4000, work.bottom + 3000, false},
+        {"off to the left", work.left - 3000, work.top + 100, false},
+        {"caption above the screen", work.left + 100, work.top - 200, false},
+        {"caption's top edge above the screen", work.left + 100, work.top - 10, false},
+        {"only a corner in view", work.right - 24, work.bottom - 28, false},
+        {"partly off to the left", work.left - 50, work.top + 10, true},
+        {"most of it below the screen", work.left + 300, work.bottom - 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         StartWindow(SettingsBytes(true, true, 8, c.top, c.left, false, false));
         RECT frame{};
         GetWindowRect(jumbla->Window(), &frame);
-        if (c.kept) {
-            EXPECT_EQ(frame.left, c.left);
-            EXPECT_EQ(frame.top, c.top);
-        } else {
-            RECT work{};
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-            RECT inside{};
-            EXPECT_TRUE(IntersectRect(&inside, &frame, &work) && EqualRect(&inside, &frame))
-                << c.left << ", " << c.top << " opened at " << frame.left << ", " << frame.top;
+        const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+        const LONG left = c.kept ? c.left : std::clamp(c.left, work.left, work.right - width);
+        const LONG top = c.kept ? c.top : std::clamp(c.top, work.top, work.bottom - height);
+        EXPECT_EQ(frame.left, left);
+        EXPECT_EQ(frame.top, top);
+        EXPECT_EQ(CloseAndWait(), 0u);
+        EXPECT_EQ(jumbla->SettingsFile(), SettingsBytes(true, true, 8, top, left, false, false));
+    }
+}
+
+// A shortcut set to run maximized or minimized starts the program so. The window has no
+// maximize button and opens at its own size and place; maximized or minimized at the close, it
+// stores the place it is restored to.
+TEST_F(Program, StartsAskedMaximizedOrMinimized) {
+    const Bytes stored = SettingsBytes(true, true, 8, 150, 200, false, false);
+    struct Case {
+        const char* name;
+        WORD show;
+        bool minimized; // as opened
+    };
+    for (const Case c : {Case{"maximized", SW_SHOWMAXIMIZED, false},
+                         Case{"minimized", SW_SHOWMINNOACTIVE, true}}) {
+        SCOPED_TRACE(c.name);
+        jumbla.emplace(folder.Path(), L"", stored, L"jumbla.exe", c.show);
+        ASSERT_NE(jumbla->WaitForWindow(), nullptr);
+        const HWND window = jumbla->Window();
+        EXPECT_FALSE(IsZoomed(window));
+        EXPECT_EQ(IsIconic(window) != FALSE, c.minimized);
+        if (!c.minimized) {
+            // The client area is what the controls need, as the form sizes itself to them.
+            RECT client{}, controls{}, frame{};
+            GetClientRect(window, &client);
+            for (const HWND control : jumbla->Controls()) {
+                RECT place{};
+                GetWindowRect(control, &place);
+                MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+                UnionRect(&controls, &controls, &place);
+            }
+            EXPECT_EQ(client.right, controls.right);
+            EXPECT_EQ(client.bottom, controls.bottom);
+            GetWindowRect(window, &frame);
+            EXPECT_EQ(frame.left, 200);
+            EXPECT_EQ(frame.top, 150);
+            // The system can still maximize it (another program may); the place stays.
+            ShowWindow(window, SW_MAXIMIZE);
+            ASSERT_TRUE(IsZoomed(window));
         }
         EXPECT_EQ(CloseAndWait(), 0u);
+        EXPECT_EQ(jumbla->SettingsFile(), stored);
     }
 }
 
@@ -246,6 +321,7 @@ struct AutoCase {
     bool ends;          // ends at once without a window
     bool copies;        // the clipboard gets a fresh string of the stored length
     const wchar_t* box; // the error box the window shows, if any
+    bool refusesClose;  // the stored length is refused at the close too, until the user mends it
 };
 
 class AutoMode : public Program, public testing::WithParamInterface<AutoCase> {};
@@ -264,6 +340,8 @@ TEST_P(AutoMode, Start) {
             const std::optional<driver::Box> box = jumbla->WaitForBoxAndClose();
             ASSERT_TRUE(box.has_value());
             EXPECT_EQ(box->Text, c.box);
+            // The window is still hidden: a box owned by it would have no taskbar button.
+            EXPECT_EQ(box->Owner, nullptr);
         }
         EXPECT_NE(jumbla->WaitForWindow(), nullptr);
     }
@@ -280,6 +358,12 @@ TEST_P(AutoMode, Start) {
     if (c.ends) { // the settings file is never written in auto mode
         EXPECT_EQ(jumbla->SettingsFile(), c.settings.value_or(Bytes{}));
     } else {
+        if (c.refusesClose) {
+            const driver::Jumbla::Sent close = jumbla->Send(jumbla->Window(), WM_CLOSE);
+            ASSERT_EQ(close.Boxes.size(), 1u);
+            EXPECT_EQ(close.Boxes[0].Text, c.box);
+            Type(L"Edit1", L"12");
+        }
         EXPECT_EQ(CloseAndWait(), 0u);
     }
 }
@@ -288,18 +372,18 @@ const Bytes AutoCopyTwelveDigits = SettingsBytes(true, false, 12, 100, 100, true
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoMode,
-    testing::Values(AutoCase{"AutoCopyOn", L"auto", AutoCopyTwelveDigits, false, true, true,
-                             nullptr},
-                    AutoCase{"NoSettings", L"auto", std::nullopt, false, true, false, nullptr},
-                    AutoCase{"EmptyQuotedFirst", L"\"\" auto", AutoCopyTwelveDigits, false, true,
-                             true, nullptr},
-                    AutoCase{"CapitalsOpenTheWindow", L"AUTO", AutoCopyTwelveDigits, false, false,
-                             true, nullptr},
-                    AutoCase{"LengthOverTheBound", L"auto",
-                             SettingsBytes(true, false, 2000000, 100, 100, true, false), false,
-                             false, false, L"The length must be at most 1048576."},
-                    AutoCase{"BusyClipboard", L"auto", AutoCopyTwelveDigits, true, false, false,
-                             L"Cannot open the clipboard."}),
+    testing::Values(
+        AutoCase{"AutoCopyOn", L"auto", AutoCopyTwelveDigits, false, true, true, nullptr, false},
+        AutoCase{"NoSettings", L"auto", std::nullopt, false, true, false, nullptr, false},
+        AutoCase{"EmptyQuotedFirst", L"\"\" auto", AutoCopyTwelveDigits, false, true, true, nullptr,
+                 false},
+        AutoCase{"CapitalsOpenTheWindow", L"AUTO", AutoCopyTwelveDigits, false, false, true,
+                 nullptr, false},
+        AutoCase{"LengthOverTheBound", L"auto",
+                 SettingsBytes(true, false, 2000000, 100, 100, true, false), false, false, false,
+                 L"The length must be at most 1048576.", true},
+        AutoCase{"BusyClipboard", L"auto", AutoCopyTwelveDigits, true, false, false,
+                 L"Cannot open the clipboard.", false}),
     [](const auto& test) { return test.param.name; });
 
 // Something another program or the user does to the settings file or its folder, undone when
@@ -326,24 +410,14 @@ Interference HideSettingsFile(const std::wstring& folder) {
     return nullptr; // it stays hidden
 }
 
-bool SetAccess(const std::wstring& path, const wchar_t* descriptor) {
-    PSECURITY_DESCRIPTOR security = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor, SDDL_REVISION_1,
-                                                              &security, nullptr))
-        return false;
-    const BOOL set = SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, security);
-    LocalFree(security);
-    return set != FALSE;
-}
-
 // The folder lets everyone read it but nobody add to it, as a shared tool's folder often is;
 // the files already in it keep their own access. Wine carries this over to the folder's Unix
 // mode, which then refuses new files to any user but root.
 Interference RefuseNewFiles(const std::wstring& folder) {
-    if (!SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
+    if (!driver::SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
         throw std::runtime_error("cannot set the folder's access");
     // Should this fail, the folder cannot be removed either and is left behind.
-    Interference undo(nullptr, [folder](void*) { SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
+    Interference undo(nullptr, [folder](void*) { driver::SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
     const std::wstring probe = folder + L"probe.tmp";
     HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -96,6 +96,25 @@ TEST(StrToInt, MessageQuotesTheTextExactlyAsGiven) {
     EXPECT_EQ(RejectionOf(L""), L"'''' is not a valid integer value");
 }
 
+// A long text, pasted by mistake, is quoted by its first 40 characters; up to 40 it is whole.
+TEST(StrToInt, MessageQuotesOnlyTheStartOfALongText) {
+    const std::wstring forty = L"1234567890abcdefghij1234567890abcdefghij";
+    ASSERT_EQ(forty.size(), 40u);
+    struct Case {
+        std::wstring text, quoted;
+    };
+    const Case cases[] = {
+        {forty, forty},
+        {forty + L"x", forty + L"..."},
+        {std::wstring(300, L'7'), std::wstring(40, L'7') + L"..."},
+        // A character of two code units (U+1F600) across the cut is left out whole.
+        {forty.substr(0, 39) + L"\U0001F600", forty.substr(0, 39) + L"..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RejectionOf(c.text), L"''" + c.quoted + L"'' is not a valid integer value")
+            << c.text.size();
+}
+
 TEST(FirstArgument, SplitsTheCommandLine) {
     struct Case {
         const wchar_t* line;

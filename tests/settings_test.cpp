@@ -1,6 +1,7 @@
 #include "platform/system/File.h"
 #include "platform/system/ModulePath.h"
 #include "settings/Settings.h"
+#include "tests/driver/Access.h"
 #include "tests/driver/TempFolder.h"
 
 #include <windows.h>
@@ -51,10 +52,10 @@ protected:
         return file;
     }
 
-    Bytes ReadFile() const {
-        platform::UniqueFile file(CreateFileW(FilePath().c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                              nullptr));
+    Bytes ReadFile() const { return ReadFile(FilePath()); }
+    static Bytes ReadFile(const std::wstring& path) {
+        platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file)
             return {};
         Bytes bytes(64);
@@ -220,6 +221,33 @@ INSTANTIATE_TEST_SUITE_P(Holds, SaveWhileHeld,
                                                       FILE_SHARE_READ | FILE_SHARE_WRITE, true},
                                          SaveHeldCase{"Unshared", 0, false}),
                          [](const auto& test) { return test.param.name; });
+
+// What the user has set up on the file outlives the save: an access list that lets only its owner
+// in, and a second name given to the file, which reads the new record as the first one does.
+TEST_F(SettingsFile, SaveKeepsTheFilesAccess) {
+    WriteFile(DefaultRecord);
+    ASSERT_TRUE(driver::SetAccess(FilePath(), L"D:P(A;;FA;;;" + driver::CurrentUser() + L")"));
+    const std::wstring access = driver::AccessOf(FilePath());
+    ASSERT_EQ(access.find(L";WD)"), std::wstring::npos) << access; // everyone else is kept out
+    ASSERT_TRUE(LoadSettings());
+    Settings.Length = 99;
+    SaveSettings();
+    EXPECT_EQ(ReadFile(), RecordBytes());
+    EXPECT_EQ(driver::AccessOf(FilePath()), access);
+    EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
+}
+
+TEST_F(SettingsFile, SaveReachesEveryNameOfTheFile) {
+    WriteFile(DefaultRecord);
+    const std::wstring second = platform::LongPathForm(ExeFolder + L"synchronised.dat");
+    ASSERT_TRUE(CreateHardLinkW(second.c_str(), FilePath().c_str(), nullptr));
+    ASSERT_TRUE(LoadSettings());
+    Settings.Length = 99;
+    SaveSettings();
+    EXPECT_EQ(ReadFile(), RecordBytes());
+    EXPECT_EQ(ReadFile(second), RecordBytes());
+    EXPECT_EQ(FolderContents().size(), 2u);
+}
 
 TEST_F(SettingsFile, FolderPathLongerThanMaxPathWorks) {
     std::wstring longFolder = ExeFolder;

@@ -35,7 +35,8 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         Edit1->SetText(std::to_wstring(Settings.Length));
         SetTop(Settings.Top);
         SetLeft(Settings.Left);
-        // A place stored while another monitor was attached may now be off every screen.
+        // A place stored while another monitor was attached may now leave the caption off the
+        // screen, out of the user's reach.
         MoveOntoScreen();
         CheckBox3->SetChecked(Settings.AutoCopy != 0);
         Excl->SetChecked(Settings.Exclude != 0);
@@ -70,10 +71,14 @@ void TForm1::Image1Click(TObject* /*Sender*/) {
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
     // A length that is not a number raises here: the error box reports it and the window stays
     // open (the form layer refuses the close). This is kept on purpose: people who already use
-    // the program rely on it, and it keeps a mistyped length from replacing the stored one.
+    // the program rely on it, and it keeps a mistyped length from replacing the stored one. A
+    // length that Generate would refuse is refused in the same way, or every later start would
+    // open with its error.
     Settings.Numbers = CheckBox1->Checked() ? 1 : 0;
     Settings.Symbols = CheckBox2->Checked() ? 1 : 0;
-    Settings.Length = platform::StrToInt(Edit1->Text());
+    const std::int32_t length = platform::StrToInt(Edit1->Text());
+    generator::CheckLength(length);
+    Settings.Length = length;
     Settings.Top = Top();
     Settings.Left = Left();
     Settings.AutoCopy = CheckBox3->Checked() ? 1 : 0;

@@ -25,7 +25,8 @@ public:
     void Button1Click(platform::TObject* Sender);
     // Loads the settings, makes the first string, and in the auto mode ends the application.
     void FormCreate(platform::TObject* Sender);
-    // Stores the settings; a length that is not a number refuses the close.
+    // Stores the settings; a length that is not a number, or one above the generator's bound,
+    // refuses the close.
     void FormCloseQuery(platform::TObject* Sender, bool& CanClose);
     void Button2Click(platform::TObject* Sender);
     void Image1Click(platform::TObject* Sender);

@@ -71,10 +71,15 @@ void TApplication::HandleException() const noexcept {
     } catch (...) {
         // Making the text takes memory, which may be what ran out; the fixed text needs none.
     }
-    const HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
+    // A box owned by a hidden window (one being created, or never shown in the auto mode) has no
+    // taskbar button and can get lost behind other windows while the program waits on it. Such a
+    // box stands alone, comes to the front and keeps the thread's windows disabled until OK.
+    const HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
+    const bool shown = main != nullptr && IsWindowVisible(main) != FALSE;
+    const UINT modality = shown ? MB_APPLMODAL : MB_TASKMODAL | MB_SETFOREGROUND;
     // The box is the report; if even it cannot be shown there is no one left to tell.
-    MessageBoxW(owner, made ? text.c_str() : L"Unexpected error.", Title.c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(shown ? main : nullptr, made ? text.c_str() : L"Unexpected error.", Title.c_str(),
+                MB_OK | MB_ICONERROR | modality);
 }
 
 } // namespace platform

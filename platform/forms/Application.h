@@ -44,7 +44,8 @@ public:
     TForm* MainForm() const noexcept { return mainForm_.get(); }
 
     // Reports the error that is being handled (call from within a catch block) in an error box:
-    // the title as caption, an error icon, OK, and the message, ending with a full stop. Never
+    // the title as caption, an error icon, OK, and the message, ending with a full stop. The box
+    // is owned by the main form while that is visible, and stands alone in front otherwise. Never
     // raises: if even the text cannot be made, the box shows a fixed one.
     void HandleException() const noexcept;
     // The text that the error box shows for a message.

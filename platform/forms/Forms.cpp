@@ -2,6 +2,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/FormScaling.h"
+#include "platform/forms/ScreenPlace.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
 
@@ -335,15 +336,17 @@ void TForm::Show() const {
     SendMessageW(handle_, WM_SETICON, ICON_BIG, icon(SM_CXICON, SM_CYICON));
     SendMessageW(handle_, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON, SM_CYSMICON));
     NameUnlabelledControls();
-    ShowWindow(handle_, SW_SHOWDEFAULT);
+    const bool maximizable = (GetWindowLongW(handle_, GWL_STYLE) & WS_MAXIMIZEBOX) != 0;
+    ShowWindow(handle_, StartShowCommand(maximizable));
     UpdateWindow(handle_); // a failed first paint is repaired by the next one
 }
 
 RECT TForm::Frame() const {
     RECT frame{};
-    if (IsIconic(handle_)) {
-        // A minimized window sits far off the screen; its restored place is what counts. That
-        // place is kept in work-area coordinates, which differ from the screen's by the taskbar.
+    if (IsIconic(handle_) || IsZoomed(handle_)) {
+        // A minimized window sits far off the screen and a maximized one fills it; the place it
+        // is restored to is what counts. That place is kept in work-area coordinates, which
+        // differ from the screen's by the taskbar.
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         if (GetWindowPlacement(handle_, &placement) != FALSE) {
@@ -370,18 +373,10 @@ int TForm::Top() const {
 }
 
 void TForm::MoveOntoScreen() const {
-    RECT frame = Frame();
-    if (MonitorFromRect(&frame, MONITOR_DEFAULTTONULL) != nullptr)
-        return;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE)
-        return; // no monitor to move it to: leave it where it is
-    const RECT& work = monitor.rcWork;
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    const int left = std::max(work.left, std::min(frame.left, work.right - width));
-    const int top = std::max(work.top, std::min(frame.top, work.bottom - height));
-    MoveWindowTo(handle_, left, top);
+    const RECT frame = Frame();
+    const POINT place = PlaceInReach(frame, CaptionHeight(handle_), WorkAreas());
+    if (place.x != frame.left || place.y != frame.top)
+        MoveWindowTo(handle_, place.x, place.y);
 }
 
 void TForm::SetLeft(int left) const {

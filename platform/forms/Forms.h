@@ -45,14 +45,15 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     HWND Handle() const noexcept { return handle_; }
-    // The window's place on the screen; while minimized, the place it is restored to.
+    // The window's place on the screen: while minimized or maximized, its restored place.
     int Left() const;
     int Top() const;
     void SetLeft(int left) const;
     void SetTop(int top) const;
 
-    // Moves a form that lies wholly outside every monitor to the nearest place inside the
-    // nearest monitor's work area; a form that is even partly visible stays where it is.
+    // Moves a form whose caption the user cannot reach with the mouse (see PlaceInReach) the
+    // least distance that puts it whole on the nearest monitor's work area; a form whose caption
+    // is in reach stays where it is, even when part of it is off the screen.
     void MoveOntoScreen() const;
 
     TNotifyEvent OnCreate;
@@ -61,6 +62,8 @@ public:
     // Reads the definition, creates the window and its controls, binds them, and runs OnCreate.
     // The window is not yet shown.
     void Create();
+    // Shows the form as its start asked (a shortcut may ask for minimized), but never maximized
+    // unless it has a maximize button.
     void Show() const;
     // Asks OnCloseQuery whether the form may close; true when it may.
     bool CloseQuery();

@@ -6,10 +6,25 @@ namespace platform {
 
 namespace {
 
+// How much of the text the message quotes: a text pasted by mistake can be far wider than the
+// screen, and an error box laying it out on one line takes long to come up.
+constexpr std::size_t QuotedLength = 40;
+
+// The text as the message quotes it: whole when short, else its start followed by "...". The
+// cut never splits a character made of two code units.
+std::wstring Quoted(const std::wstring& text) {
+    if (text.size() <= QuotedLength)
+        return text;
+    std::size_t end = QuotedLength;
+    if (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) // the first half of a pair
+        --end;
+    return text.substr(0, end) + L"...";
+}
+
 // The doubled apostrophes are part of the message as the program has always shown it, and are
 // kept on purpose: people who already use it know the message word for word.
 [[noreturn]] void RaiseNotInteger(const std::wstring& text) {
-    throw Exception(L"''" + text + L"'' is not a valid integer value");
+    throw Exception(L"''" + Quoted(text) + L"'' is not a valid integer value");
 }
 
 // Only ASCII digits and letters count: other scripts' digits must not sneak into a number.

@@ -6,7 +6,8 @@
 namespace platform {
 
 // Reads the whole text as one 32-bit integer and raises an Exception for anything else, so that
-// a mistyped number is reported instead of silently becoming part of a value.
+// a mistyped number is reported instead of silently becoming part of a value. The message quotes
+// the text: whole up to 40 characters, else its first 40 followed by "...".
 //
 // Accepted: leading blanks (code 32 only), one optional sign, then decimal digits or a
 // hexadecimal number after "$", "x", "X", "0x" or "0X", and nothing after the number.

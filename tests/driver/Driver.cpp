@@ -81,7 +81,9 @@ public:
 };
 
 std::optional<Box> ReadAndCloseBox(HWND box) {
-    Box read{WindowText(box), {}};
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    Box read{WindowText(box), {}, GetWindow(box, GW_OWNER), frame.right - frame.left};
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         // The message is the static text that is not the icon.
@@ -89,6 +91,7 @@ std::optional<Box> ReadAndCloseBox(HWND box) {
             !WindowText(child).empty())
             read.Text = WindowText(child);
     }
+    read.ReadAt = GetTickCount64();
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return read;
 }
@@ -101,7 +104,8 @@ std::wstring TestProgramFolder() {
 }
 
 Jumbla::Jumbla(const std::wstring& folder, const std::wstring& arguments,
-               const std::optional<Bytes>& settings, const std::wstring& program)
+               const std::optional<Bytes>& settings, const std::wstring& program,
+               std::optional<WORD> showCommand)
     : folder_(folder) {
     const std::wstring path = folder_ + program;
     if (!CopyFileW((TestProgramFolder() + program).c_str(), path.c_str(), FALSE))
@@ -118,19 +122,24 @@ Jumbla::Jumbla(const std::wstring& folder, const std::wstring& arguments,
             written != settings->size() || !platform::CloseFile(file))
             Fail("cannot write the settings fixture");
     }
-    Start(program, arguments);
+    Start(program, arguments, showCommand);
 }
 
 Jumbla::Jumbla(InPlace, const std::wstring& folder, const std::wstring& arguments)
     : folder_(folder) {
-    Start(L"jumbla.exe", arguments);
+    Start(L"jumbla.exe", arguments, std::nullopt);
 }
 
-void Jumbla::Start(const std::wstring& program, const std::wstring& arguments) {
+void Jumbla::Start(const std::wstring& program, const std::wstring& arguments,
+                   std::optional<WORD> showCommand) {
     const std::wstring path = folder_ + program;
     std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (showCommand) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *showCommand;
+    }
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder_.c_str(), &startup, &process_))
         Fail("cannot start the program under test");

@@ -17,18 +17,25 @@ using Bytes = std::vector<std::uint8_t>;
 // The folder of the running test program, where jumbla.exe is built beside it.
 std::wstring TestProgramFolder();
 
-// The error box of a process: its caption and its text.
+// The error box of a process: its caption, its text, its owner window (nullptr when it has
+// none), its width, and when the driver had read its texts (GetTickCount64), which a box still
+// busy laying out its text holds up.
 struct Box {
     std::wstring Caption, Text;
+    HWND Owner = nullptr;
+    int Width = 0;
+    ULONGLONG ReadAt = 0;
 };
 
 class Jumbla {
 public:
     // Copies jumbla.exe, or another program built beside the tests, into `folder` (with a
-    // settings file, if given) and starts it there.
+    // settings file, if given) and starts it there; with a show command, as a shortcut set to
+    // run minimized or maximized starts it.
     Jumbla(const std::wstring& folder, const std::wstring& arguments,
            const std::optional<Bytes>& settings = std::nullopt,
-           const std::wstring& program = L"jumbla.exe");
+           const std::wstring& program = L"jumbla.exe",
+           std::optional<WORD> showCommand = std::nullopt);
     // Starts the jumbla.exe that is already in `folder`, as a user starts it where it was
     // unpacked.
     struct InPlace {};
@@ -73,7 +80,8 @@ public:
     DWORD ProcessId() const { return process_.dwProcessId; }
 
 private:
-    void Start(const std::wstring& program, const std::wstring& arguments);
+    void Start(const std::wstring& program, const std::wstring& arguments,
+               std::optional<WORD> showCommand);
 
     std::wstring folder_;
     PROCESS_INFORMATION process_{};

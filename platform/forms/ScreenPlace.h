@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace platform {
+
+// Where and how a top-level window first comes onto the screen.
+
+// The show command for a window's first showing: the one its start asked for (a shortcut's
+// "Run" setting), except that a window without a maximize button is never shown maximized but
+// at its own size and place instead.
+int StartShowCommand(bool maximizable);
+
+// The height of the band at the top of a window's frame that holds its caption, with the frame's
+// border above the caption.
+int CaptionHeight(HWND window);
+
+// The work areas (the screen less the taskbar and docked bars) of every monitor attached.
+std::vector<RECT> WorkAreas();
+
+// Where a window with this frame goes so that the user can reach its caption with the mouse.
+// The caption, the top `captionHeight` pixels of the frame, is in reach when its full height and
+// at least half its width lie on one work area; such a frame stays where it is, even when part of
+// it is off the screen. Any other frame is moved the least distance that puts it whole on a work
+// area, which is then the nearest one; a frame larger than the work area gets its left and top
+// edges on it. With no work area the frame stays.
+POINT PlaceInReach(const RECT& frame, int captionHeight, const std::vector<RECT>& workAreas);
+
+} // namespace platform
