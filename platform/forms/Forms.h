@@ -62,8 +62,8 @@ public:
     // Reads the definition, creates the window and its controls, binds them, and runs OnCreate.
     // The window is not yet shown.
     void Create();
-    // Shows the form as its start asked (a shortcut may ask for minimized), but never maximized
-    // unless it has a maximize button.
+    // Shows the form, once, as its start asked (a shortcut may ask for minimized), but never
+    // maximized unless it has a maximize button.
     void Show() const;
     // Asks OnCloseQuery whether the form may close; true when it may.
     bool CloseQuery();
