@@ -59,4 +59,15 @@ private:
 // The one application object of the process.
 extern TApplication Application;
 
+// Handles one message of a window procedure. No error may cross into the system: one raised
+// here is reported in the error box, the message is answered with 0, and the window goes on.
+template <typename Handling> LRESULT ReportingErrors(Handling handling) noexcept {
+    try {
+        return handling();
+    } catch (...) {
+        Application.HandleException();
+        return 0;
+    }
+}
+
 } // namespace platform

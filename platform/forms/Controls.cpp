@@ -68,13 +68,8 @@ LRESULT CALLBACK TCustomEdit::WindowProcedure(HWND window, UINT message, WPARAM 
         edit->handle_ = nullptr;
         return CallWindowProcW(system, window, message, wParam, lParam);
     }
-    // No error may cross into the system: a refused copy is reported here, and the box goes on.
-    try {
-        return edit->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        Application.HandleException();
-        return 0;
-    }
+    // A refused copy, for one, is reported, and the box goes on.
+    return ReportingErrors([&] { return edit->HandleMessage(message, wParam, lParam); });
 }
 
 LRESULT TCustomEdit::Default(UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -281,7 +281,6 @@ void TForm::TakeColors() {
         looks.push_back(look);
     }
     backColor_ = back;
-    textColor_ = text;
     for (std::size_t i = 0; i < controls_.size(); ++i)
         controls_[i]->look_ = looks[i];
     backBrush_ = std::move(backBrush); // the old brushes go only now, when nothing uses them
@@ -421,13 +420,7 @@ LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT message, WPARAM wParam
         form->handle_ = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    // No error may cross into the system: report it here and carry on.
-    try {
-        return form->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        Application.HandleException();
-        return 0;
-    }
+    return ReportingErrors([&] { return form->HandleMessage(message, wParam, lParam); });
 }
 
 LRESULT TForm::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -451,10 +444,10 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_ERASEBKGND: {
+        // A failed fill is mended by the next paint.
         RECT client{};
         GetClientRect(handle_, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client,
-                 backBrush_.Get()); // the next paint mends it
+        FillRect(reinterpret_cast<HDC>(wParam), &client, backBrush_.Get());
         return TRUE;
     }
     case WM_SYSCOLORCHANGE:

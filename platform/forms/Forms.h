@@ -132,7 +132,7 @@ private:
     int defaultButtonId_ = 0;
     HWND focus_ = nullptr; // the control to give the focus back to when the form is reactivated
     Color backColorDefinition_, textColorDefinition_;
-    COLORREF backColor_ = 0, textColor_ = 0;
+    COLORREF backColor_ = 0; // the form's face colour, which the picture is blended on
     UniqueBrush backBrush_;
     UniqueFont font_;
     std::vector<UniqueFont> controlFonts_;
