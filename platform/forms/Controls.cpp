@@ -79,15 +79,25 @@ LRESULT TCustomEdit::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
 LRESULT TCustomEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COPY: // Ctrl+C and the context menu's Copy come here too
-        CopyToClipboard();
+        CopySelection();
         return 0;
-    case WM_KEYDOWN:
-        // Ctrl+Insert is copied here as well: the system's box may copy it without a WM_COPY.
-        if (wParam == VK_INSERT && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0) {
-            CopyToClipboard();
+    case WM_CUT: // and Ctrl+X and the context menu's Cut here
+        CutSelection();
+        return 0;
+    case WM_KEYDOWN: {
+        // The system's box may copy Ctrl+Insert and cut Shift+Delete by itself, without a
+        // WM_COPY or a WM_CUT. Shift+Delete with nothing selected is no cut: it stays the box's.
+        const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+        if (wParam == VK_INSERT && control && !shift) {
+            CopySelection();
+            return 0;
+        }
+        if (wParam == VK_DELETE && shift && !control && !SelectedText().empty()) {
+            CutSelection();
             return 0;
         }
         break;
+    }
     default:
         break;
     }
@@ -98,14 +108,36 @@ void TCustomEdit::SelectAll() const {
     SendMessageW(handle_, EM_SETSEL, 0, -1);
 }
 
-void TCustomEdit::CopyToClipboard() const {
+std::wstring TCustomEdit::SelectedText() const {
     DWORD start = 0, end = 0;
     SendMessageW(handle_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
     const std::wstring text = Text();
     end = std::min<DWORD>(end, static_cast<DWORD>(text.size()));
     start = std::min(start, end);
-    PutTextOnClipboard(handle_, text.substr(start, end - start));
+    return text.substr(start, end - start);
+}
+
+void TCustomEdit::CopyToClipboard() const {
+    PutTextOnClipboard(handle_, SelectedText());
+}
+
+void TCustomEdit::CopySelection() const {
+    const std::wstring selected = SelectedText();
+    if (!selected.empty())
+        PutTextOnClipboard(handle_, selected);
+}
+
+void TCustomEdit::CutSelection() const {
+    const std::wstring selected = SelectedText();
+    if (selected.empty())
+        return;
+    // Removed only once it is safely on the clipboard: a refused copy raises and keeps the text.
+    PutTextOnClipboard(handle_, selected);
+    // A read-only box keeps its text. Elsewhere the system's clear removes the selection as one
+    // step that Undo takes back, as the system's own cut does.
+    if ((GetWindowLongW(handle_, GWL_STYLE) & ES_READONLY) == 0)
+        Default(WM_CLEAR, 0, 0);
 }
 
 // One-line text boxes

@@ -69,10 +69,12 @@ protected:
     void Created() override;
 };
 
-// A text box of the system's kind, one-line or multi-line. Every copy of its selection, by any
-// route the box offers (Ctrl+C, Ctrl+Insert, its context menu, a WM_COPY from anywhere), goes
-// through the program's one clipboard routine, which keeps the copy out of clipboard history and
-// clipboard managers. Cut and paste stay the system's own.
+// A text box of the system's kind, one-line or multi-line. Every copy and every cut of its
+// selection, by any route the box offers (Ctrl+C, Ctrl+Insert, Ctrl+X, Shift+Delete, its context
+// menu, a WM_COPY or WM_CUT from anywhere), goes through the program's one clipboard routine,
+// which keeps the copy out of clipboard history and clipboard managers. As in the system's own
+// box, a copy or a cut of nothing leaves the clipboard alone, and a cut removes its selection
+// undoably once it is copied; a read-only box removes nothing. Paste stays the system's own.
 class TCustomEdit : public TControl {
 public:
     using TControl::TControl;
@@ -90,6 +92,11 @@ protected:
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
+    std::wstring SelectedText() const;
+    // What the user's copy and cut do: nothing at all when nothing is selected.
+    void CopySelection() const;
+    void CutSelection() const;
+
     WNDPROC editProcedure_ = nullptr; // the system's own procedure for text boxes
 };
 

@@ -1,6 +1,7 @@
 #include "platform/forms/Forms.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/Colors.h"
 #include "platform/forms/FormScaling.h"
 #include "platform/forms/ScreenPlace.h"
 #include "platform/system/Exception.h"
@@ -14,11 +15,6 @@ namespace platform {
 namespace {
 
 constexpr int FirstControlId = 100; // above the dialog manager's IDOK and IDCANCEL
-
-COLORREF ColorOf(const Color& color) {
-    return color.IsSystem ? GetSysColor(color.SystemIndex)
-                          : RGB(color.Red, color.Green, color.Blue);
-}
 
 std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition) {
     switch (definition.Kind) {
@@ -62,14 +58,6 @@ void PlaceLabelsBeforeTheirControls(std::vector<ControlDefinition>& controls) {
                             L" to name");
         controls.insert(target, std::move(moved));
     }
-}
-
-// Whether the user has a contrast theme on; where the system cannot tell, it counts as off.
-bool HighContrastOn() {
-    HIGHCONTRASTW contrast{};
-    contrast.cbSize = sizeof contrast;
-    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
-           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
 // Moves a window, keeping its size and place in the z-order; raises when the system refuses.
@@ -163,9 +151,12 @@ void TForm::CreateControls(FormDefinition& definition) {
     PlaceLabelsBeforeTheirControls(definition.Controls);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlDefinition& controlDefinition : definition.Controls) {
-        std::unique_ptr<TControl> control = MakeControl(controlDefinition);
+        // The form keeps the object before its window exists: whatever of its set-up fails, the
+        // object lives as long as the window that may already point at it.
+        controls_.push_back(MakeControl(controlDefinition));
+        TControl* const control = controls_.back().get();
         const TControl::WindowKind kind = control->Kind();
-        const int id = FirstControlId + static_cast<int>(controls_.size());
+        const int id = FirstControlId + static_cast<int>(controls_.size() - 1);
         const DWORD style =
             WS_CHILD | WS_VISIBLE | kind.Style | (controlDefinition.TabStop ? WS_TABSTOP : 0);
         control->handle_ = CreateWindowExW(
@@ -187,7 +178,6 @@ void TForm::CreateControls(FormDefinition& definition) {
             defaultButtonId_ = id;
         if (focus_ == nullptr && controlDefinition.TabStop)
             focus_ = control->handle_;
-        controls_.push_back(std::move(control));
     }
     for (const auto& control : controls_) {
         const auto* upDown = dynamic_cast<const TUpDown*>(control.get());
@@ -258,20 +248,9 @@ void TForm::TakeColors() {
     std::vector<TControl::Look> looks;
     for (const auto& control : controls_) {
         const ControlDefinition& definition = control->Definition();
-        TControl::Look look{text, back, backBrush.Get(),
+        const DrawingColors colors = ColorsFor(definition, {text, back}, contrast);
+        TControl::Look look{colors.Text, colors.Back, backBrush.Get(),
                             definition.BackColor.has_value() || definition.Font.has_value()};
-        if (definition.Font)
-            look.Text = ColorOf(definition.Font->TextColor);
-        if (definition.BackColor)
-            look.Back = ColorOf(*definition.BackColor);
-        // A colour of the design's own may be unreadable under a contrast theme: the control
-        // then takes the system's window colours, which the theme makes readable together.
-        const bool fixed = (definition.BackColor && !definition.BackColor->IsSystem) ||
-                           (definition.Font && !definition.Font->TextColor.IsSystem);
-        if (contrast && fixed) {
-            look.Back = GetSysColor(COLOR_WINDOW);
-            look.Text = GetSysColor(COLOR_WINDOWTEXT);
-        }
         if (look.Back != back) {
             brushes.emplace_back(CreateSolidBrush(look.Back));
             if (!brushes.back())
