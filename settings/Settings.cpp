@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 TSettings Settings{};
@@ -37,89 +38,183 @@ bool WriteRecord(HANDLE file) {
            FlushFileBuffers(file) != FALSE;
 }
 
-// Gives the new file the old one's access list, so that a file only its owner may read stays
-// so. The owner is the user who saves, as for any file written; handing on another owner would
-// take a privilege.
-bool CopyAccess(const std::wstring& from, const std::wstring& to) {
-    DWORD size = 0;
-    GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
-    if (size == 0)
-        return false;
-    std::vector<std::byte> security(size);
-    return GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, security.data(), size,
-                            &size) != FALSE &&
-           SetFileSecurityW(to.c_str(), DACL_SECURITY_INFORMATION, security.data()) != FALSE;
-}
-
-// Makes the new file at `path`: a copy of the settings file when that exists, which carries over
-// its attributes and its named streams, else an empty file. Fails with ERROR_FILE_EXISTS when
-// the path is taken.
-bool MakeNewFile(const std::wstring& target, bool exists, const std::wstring& path) {
-    if (exists)
-        return CopyFileExW(target.c_str(), path.c_str(), nullptr, nullptr, nullptr,
-                           COPY_FILE_FAIL_IF_EXISTS) != FALSE;
-    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file && platform::CloseFile(file);
-}
-
-// Writes the record to a new file beside the settings file and returns its path, or an empty
-// string when that failed (nothing is then left behind). The new file takes over all that the
-// old one has besides its record: attributes, named streams and access list.
-std::wstring WriteTemporaryCopy(const std::wstring& target, bool exists) {
-    for (unsigned attempt = 0; attempt < 16; ++attempt) {
-        const std::wstring path = platform::LongPathForm(ExeFolder + FileName + L"." +
-                                                         std::to_wstring(GetCurrentProcessId()) +
-                                                         L"-" + std::to_wstring(attempt) + L".tmp");
-        if (!MakeNewFile(target, exists, path)) {
-            if (GetLastError() == ERROR_FILE_EXISTS)
-                continue; // left over from an earlier run with the same process id
-            return {};
+// A new file beside the settings file, open on one handle from its creation to its rename and
+// shared with nobody meanwhile. Whatever is done to it on the way, above all the access list it
+// is given, cannot take away the rights that handle was opened with, so the file can always be
+// renamed or deleted. Deleted when it goes without having been put in place.
+class NewFile {
+public:
+    NewFile() = default;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() {
+        if (file_ && !placed_) {
+            FILE_DISPOSITION_INFO disposition{TRUE};
+            // Deleted as the handle closes; should the system refuse even that, nothing is left
+            // to try.
+            SetFileInformationByHandle(file_.Get(), FileDispositionInfo, &disposition,
+                                       sizeof disposition);
         }
-        platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        const bool complete = file && WriteRecord(file.Get());
-        const bool closed = file && platform::CloseFile(file);
-        if (complete && closed && (!exists || CopyAccess(target, path)))
-            return path;
-        DeleteFileW(path.c_str()); // nothing more can be done about a copy that will not go
-        return {};
     }
-    return {};
-}
 
-// Puts a complete new file in the settings file's place with one rename, so that the old one
-// is never seen cut short. False when the folder takes no new file, the old file's access cannot
-// be handed on, or the rename stays refused.
-bool ReplaceWithNewCopy(const std::wstring& target, bool exists) {
-    const std::wstring temporary = WriteTemporaryCopy(target, exists);
-    if (temporary.empty())
+    // Creates the file with these attributes; false when no new file can be made in the folder.
+    bool Create(DWORD attributes) {
+        for (unsigned attempt = 0; attempt < 16; ++attempt) {
+            path_ = platform::LongPathForm(ExeFolder + FileName + L"." +
+                                           std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                           std::to_wstring(attempt) + L".tmp");
+            file_.Reset(CreateFileW(path_.c_str(),
+                                    GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr,
+                                    CREATE_NEW, attributes, nullptr));
+            if (file_)
+                return true;
+            if (GetLastError() != ERROR_FILE_EXISTS)
+                return false;
+            // left over from an earlier run with the same process id: another name is tried
+        }
         return false;
-    // Another program reading the file without letting it be deleted refuses the rename for as
-    // long as it holds the file open; a short read is waited out.
-    const bool renamed = platform::RetryFor(RenamePatience, [&] {
-        return MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    });
-    if (!renamed)
-        DeleteFileW(temporary.c_str()); // a copy that cannot go is not worth keeping
-    return renamed;
+    }
+
+    HANDLE Get() const { return file_.Get(); }
+    const std::wstring& Path() const { return path_; }
+
+    // Renames the file over `target` in one step, so that the old file is never seen cut short.
+    // Another program reading the old file without letting it be deleted refuses the rename for
+    // as long as it holds the file open; a short read is waited out.
+    bool PutInPlaceOf(const std::wstring& target) {
+        std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) +
+                                      (target.size() + 1) * sizeof(wchar_t));
+        auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        rename->ReplaceIfExists = TRUE;
+        rename->RootDirectory = nullptr;
+        rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+        std::memcpy(rename->FileName, target.c_str(), (target.size() + 1) * sizeof(wchar_t));
+        placed_ = platform::RetryFor(RenamePatience, [&] {
+            return SetFileInformationByHandle(file_.Get(), FileRenameInfo, rename,
+                                              static_cast<DWORD>(buffer.size())) != FALSE;
+        });
+        if (placed_)
+            FlushFileBuffers(file_.Get()); // commits the rename, which stands whatever this says
+        return placed_;
+    }
+
+private:
+    std::wstring path_;
+    platform::UniqueFile file_;
+    bool placed_ = false;
+};
+
+// The old file's attributes that the new file is created with: the hidden and system marks,
+// archive, indexing and encryption. A read-only file or a link never gets this far.
+constexpr DWORD HandedOnAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                     FILE_ATTRIBUTE_ENCRYPTED;
+
+// The old file's access list, so that a file only its owner may read stays so; empty when it
+// cannot be read. The owner is the user who saves, as for any file written; handing on another
+// owner would take a privilege.
+std::vector<std::byte> AccessOf(HANDLE file) {
+    DWORD size = 0;
+    GetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<std::byte> security(size);
+    if (size == 0 || GetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, security.data(), size,
+                                             &size) == FALSE)
+        security.clear();
+    return security;
 }
 
-// Whether the file is reached by more than its one name: another hard link, or a symbolic link
-// or other reparse point (whose own attributes GetFileAttributesW reports). A new file renamed
-// over it would leave the other names on the old record and turn a link into a plain file. A
-// file whose names cannot be counted counts as such, and is kept.
-bool HasOtherNames(const std::wstring& target, DWORD attributes) {
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+// Copies one stream's bytes from one path to a new stream at another, through to the disk.
+bool CopyStream(const std::wstring& from, const std::wstring& to) {
+    const platform::UniqueFile source(CreateFileW(
+        from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform::UniqueFile copy(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!source || !copy)
+        return false;
+    std::vector<std::byte> buffer(64 * 1024);
+    for (;;) {
+        DWORD read = 0;
+        if (ReadFile(source.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read,
+                     nullptr) == FALSE)
+            return false;
+        if (read == 0)
+            return FlushFileBuffers(copy.Get()) != FALSE && platform::CloseFile(copy);
+        DWORD written = 0;
+        if (WriteFile(copy.Get(), buffer.data(), read, &written, nullptr) == FALSE ||
+            written != read)
+            return false;
+    }
+}
+
+// Copies the old file's named streams (a note, the mark of a download) to the new file. They
+// are opened by the new file's name, which its one handle keeps to itself, and before the new
+// file has the old one's access list, while its creator still has every right to it. A volume
+// without named streams has none to copy.
+bool CopyNamedStreams(HANDLE old, const std::wstring& from, const std::wstring& to) {
+    DWORD features = 0;
+    if (GetVolumeInformationByHandleW(old, nullptr, 0, nullptr, nullptr, &features, nullptr, 0) ==
+        FALSE)
+        return false;
+    if ((features & FILE_NAMED_STREAMS) == 0)
         return true;
-    const platform::UniqueFile file(
-        CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    BY_HANDLE_FILE_INFORMATION information{};
-    return !file || GetFileInformationByHandle(file.Get(), &information) == FALSE ||
-           information.nNumberOfLinks > 1;
+    std::vector<std::byte> list(4096);
+    while (GetFileInformationByHandleEx(old, FileStreamInfo, list.data(),
+                                        static_cast<DWORD>(list.size())) == FALSE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF)
+            return true; // no stream at all
+        if ((error != ERROR_MORE_DATA && error != ERROR_INSUFFICIENT_BUFFER) ||
+            list.size() >= 1024 * 1024)
+            return false;
+        list.resize(list.size() * 2);
+    }
+    for (std::size_t offset = 0;;) {
+        const auto* const stream = reinterpret_cast<const FILE_STREAM_INFO*>(list.data() + offset);
+        const std::wstring name(stream->StreamName, stream->StreamNameLength / sizeof(wchar_t));
+        if (name != L"::$DATA" && !CopyStream(from + name, to + name))
+            return false;
+        if (stream->NextEntryOffset == 0)
+            return true;
+        offset += stream->NextEntryOffset;
+    }
+}
+
+// Writes the record to a new file and puts it in the settings file's place with one rename.
+// The new file takes over all that the old one has besides its record: attributes, named
+// streams and access list. False, with nothing left behind, when the file must be written in
+// place instead: it has more names than one or is a link, its access list cannot be read or
+// handed on, the folder takes no new file, or the rename stays refused.
+bool ReplaceWithNewFile(const std::wstring& target, DWORD attributes, bool exists) {
+    NewFile file;
+    if (exists) {
+        // A new file renamed over a link would turn it into a plain file, and one renamed over
+        // a file with other names would leave them on the old record. GetFileAttributesW reports
+        // a link's own attributes, with its mark.
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return false;
+        // Open only while the new file takes over what it has: a file that is open, even by
+        // this program, cannot be replaced by a rename.
+        const platform::UniqueFile old(
+            CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        // A file whose names cannot be counted counts as having others.
+        if (!old || GetFileInformationByHandle(old.Get(), &information) == FALSE ||
+            information.nNumberOfLinks > 1)
+            return false;
+        std::vector<std::byte> access = AccessOf(old.Get());
+        const DWORD handedOn = attributes & HandedOnAttributes;
+        // The access list comes last, once the streams, opened by name, are in.
+        if (access.empty() || !file.Create(handedOn != 0 ? handedOn : FILE_ATTRIBUTE_NORMAL) ||
+            !WriteRecord(file.Get()) || !CopyNamedStreams(old.Get(), target, file.Path()) ||
+            SetKernelObjectSecurity(file.Get(), DACL_SECURITY_INFORMATION, access.data()) == FALSE)
+            return false;
+    } else if (!file.Create(FILE_ATTRIBUTE_NORMAL) || !WriteRecord(file.Get())) {
+        return false;
+    }
+    return file.PutInPlaceOf(target);
 }
 
 // Writes the record over the existing file's first bytes. The record is one write of 20 bytes,
@@ -178,6 +273,6 @@ void SaveSettings() {
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return; // pinned settings stay pinned
     // Written in place, every name and a link's target see the new record.
-    if ((exists && HasOtherNames(target, attributes)) || !ReplaceWithNewCopy(target, exists))
+    if (!ReplaceWithNewFile(target, attributes, exists))
         OverwriteInPlace(target);
 }

@@ -48,10 +48,12 @@ bool LoadSettings();
 
 // Writes Settings to the file, which holds the whole old record or the whole new one at any
 // moment, and keeps what the user set up on it. A new file, with the old one's attributes, named
-// streams and access list, is written and put in its place in one step. A file with more names
-// than one (hard links) or a link (a symbolic link or other reparse point) gets the record
-// written over its first 20 bytes in one write instead, so that every name and the link's
-// target see it; so does a file whose access list cannot be handed on, or one where the folder
-// takes no new file or the old file stays in the way of the rename. A read-only file is left as
-// it is. A failure is silent.
+// streams and access list, is written and put in its place in one step. It stays on one handle
+// from its creation to then, so that nothing it takes over (an access list that refuses the user
+// Delete, say) can keep it from being renamed, or from being deleted when the save fails: no file
+// is left behind. A file with more names than one (hard links) or a link (a symbolic link or
+// other reparse point) gets the record written over its first 20 bytes in one write instead, so
+// that every name and the link's target see it; so does a file whose access list cannot be
+// handed on, or one where the folder takes no new file or the old file stays in the way of the
+// rename. A read-only file is left as it is. A failure is silent.
 void SaveSettings();

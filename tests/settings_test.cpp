@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -190,37 +193,112 @@ INSTANTIATE_TEST_SUITE_P(Holds, LoadWhileHeld,
                                          LoadHeldCase{"Throughout", 0, false}),
                          [](const auto& test) { return test.param.name; });
 
-// Another program has the file open during the save, and the rename cannot replace it. Where
-// that program lets others write, the record goes into the file itself, which is cut to the
-// record; where it does not, the old file stays whole. No temporary file is left either way.
-struct SaveHeldCase {
+// Something in the save's way, undone when the returned object goes.
+using Obstacle = std::shared_ptr<void>;
+
+// The file opened by another program, allowing others only what `share` says.
+Obstacle HoldFile(const std::wstring& path, DWORD share) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot hold the settings file");
+    return Obstacle(file, CloseHandle);
+}
+
+// The folder lets everyone read it but nobody add to it; the file in it keeps its own access.
+// Wine carries this over to the folder's Unix mode, which refuses new files to any user but root.
+Obstacle RefuseNewFiles(const std::wstring& folder) {
+    if (!driver::SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
+        throw std::runtime_error("cannot set the folder's access");
+    Obstacle undo(nullptr, [folder](void*) { driver::SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
+    const std::wstring probe = folder + L"probe.tmp";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileW(probe.c_str());
+        throw std::runtime_error("the folder still takes new files: is the user root?");
+    }
+    return undo;
+}
+
+// The new file cannot be put in the old one's place. Where the file itself can still be
+// written, the record goes into it, which is cut to the record; where it cannot, the old file
+// stays whole. No temporary file is left either way.
+struct SaveObstacleCase {
     const char* name;
-    DWORD share;
+    Obstacle (*put)(const std::wstring& folder, const std::wstring& file);
     bool saves;
 };
 
-class SaveWhileHeld : public SettingsFile, public testing::WithParamInterface<SaveHeldCase> {};
+class SaveInTheWay : public SettingsFile, public testing::WithParamInterface<SaveObstacleCase> {};
 
-TEST_P(SaveWhileHeld, WritesInPlaceOrLeavesTheOldFile) {
-    const SaveHeldCase& c = GetParam();
+TEST_P(SaveInTheWay, WritesInPlaceOrLeavesTheOldFile) {
+    const SaveObstacleCase& c = GetParam();
     const Bytes old = Concat(DefaultRecord, {9, 9, 9, 9, 9});
     WriteFile(old);
     ASSERT_TRUE(LoadSettings());
     Settings = TSettings{0, 1, {}, 500, 1, 2, 1, 1, {}};
     const Bytes saved = RecordBytes();
     {
-        const platform::UniqueFile holder = Hold(c.share);
+        const Obstacle obstacle = c.put(ExeFolder, FilePath());
         SaveSettings();
     }
     EXPECT_EQ(ReadFile(), c.saves ? saved : old);
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Holds, SaveWhileHeld,
-                         testing::Values(SaveHeldCase{"ForReading",
-                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, true},
-                                         SaveHeldCase{"Unshared", 0, false}),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, SaveInTheWay,
+    testing::Values(
+        // Another program reads the file without letting it be deleted: the rename is refused.
+        SaveObstacleCase{"HeldForReading",
+                         [](const std::wstring&, const std::wstring& file) {
+                             return HoldFile(file, FILE_SHARE_READ | FILE_SHARE_WRITE);
+                         },
+                         true},
+        SaveObstacleCase{
+            "HeldUnshared",
+            [](const std::wstring&, const std::wstring& file) { return HoldFile(file, 0); }, false},
+        SaveObstacleCase{
+            "FolderRefusesNewFiles",
+            [](const std::wstring& folder, const std::wstring&) { return RefuseNewFiles(folder); },
+            true}),
+    [](const auto& test) { return test.param.name; });
+
+// A program that opens every new file in the folder as soon as it appears, to scan or index
+// it, without letting it be deleted, and keeps it a while. The save's new file stays out of
+// its reach from its creation to its rename: one it could hold would be left behind.
+TEST_F(SettingsFile, NewFileStaysOutOfAWatchersReach) {
+    WriteFile(DefaultRecord);
+    ASSERT_TRUE(LoadSettings());
+    std::atomic<bool> saving{true};
+    std::map<std::wstring, platform::UniqueFile> held;
+    std::thread watcher([&] {
+        while (saving) {
+            for (const std::wstring& name : FolderContents()) {
+                if (name == L"jumbla.dat" || held.contains(name))
+                    continue;
+                platform::UniqueFile file(
+                    CreateFileW(platform::LongPathForm(ExeFolder + name).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+                if (file)
+                    held.emplace(name, std::move(file));
+            }
+        }
+    });
+    for (std::int32_t save = 0; save < 20; ++save) {
+        Settings.Length = 100 + save;
+        SaveSettings();
+    }
+    saving = false;
+    watcher.join();
+    EXPECT_EQ(held.size(), 0u); // new files the watcher got hold of
+    held.clear();
+    EXPECT_EQ(ReadFile(), RecordBytes());
+    EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
+}
 
 // What the user has set up on the file outlives the save: an access list that lets only its owner
 // in, and a second name given to the file, which reads the new record as the first one does.
@@ -235,6 +313,39 @@ TEST_F(SettingsFile, SaveKeepsTheFilesAccess) {
     EXPECT_EQ(ReadFile(), RecordBytes());
     EXPECT_EQ(driver::AccessOf(FilePath()), access);
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
+}
+
+// Whether this runs under Wine, which maps access lists to Unix modes: those have no Delete
+// right of their own, and whoever may write to a folder may delete in it.
+bool RunsUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The user may read and write the file but not delete it, and may add files to the folder but
+// not delete them there. The new file, once it has the old one's access list, could not be
+// deleted or renamed by name; the save still leaves nothing behind, keeps the access list and
+// saves the record.
+TEST_F(SettingsFile, SaveWhereTheUserMayNotDelete) {
+    if (RunsUnderWine())
+        GTEST_SKIP() << "Wine maps access lists to Unix modes, which cannot refuse a delete alone";
+    const std::wstring user = driver::CurrentUser();
+    WriteFile(DefaultRecord);
+    ASSERT_TRUE(driver::SetAccess(FilePath(), L"D:P(A;;FRFW;;;" + user + L")"));
+    ASSERT_TRUE(driver::SetAccess(ExeFolder, L"D:P(A;;FRFWFX;;;" + user + L")"));
+    const std::shared_ptr<void> undo(nullptr, [&](void*) {
+        driver::SetAccess(ExeFolder, L"D:P(A;;FA;;;" + user + L")");
+        driver::SetAccess(FilePath(), L"D:P(A;;FA;;;" + user + L")");
+    });
+    const std::wstring access = driver::AccessOf(FilePath());
+    ASSERT_TRUE(LoadSettings());
+    for (std::int32_t save = 0; save < 2; ++save) {
+        Settings.Length = 100 + save;
+        SaveSettings();
+        EXPECT_EQ(ReadFile(), RecordBytes());
+        EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
+    }
+    EXPECT_EQ(driver::AccessOf(FilePath()), access);
 }
 
 TEST_F(SettingsFile, SaveReachesEveryNameOfTheFile) {
