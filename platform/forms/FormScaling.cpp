@@ -53,14 +53,23 @@ int WidestBefore(const FormDefinition& form, const ControlDefinition& box) {
 
 // A scaled check box may be too narrow for its caption, because text does not scale in step
 // with the density: such a box is widened to fit, but never onto its neighbour on the right.
-void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, HFONT formFont) {
+// Where even that room is too narrow (a face wider than the design's), the box's own font is made
+// a pixel smaller at a time, to no less than four fifths of its height, so the caption stays whole.
+void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, const FontDefinition& formFont) {
     for (ControlDefinition& box : form.Controls) {
         if (box.Kind != ControlKind::CheckBox || box.Text.empty())
             continue;
-        const UniqueFont ownFont = box.Font ? MakeFont(*box.Font) : UniqueFont();
-        const int needed = CheckBoxWidthFor(dc, box.Font ? ownFont.Get() : formFont, box.Text);
+        FontDefinition font = box.Font.value_or(formFont);
+        const int room = WidestBefore(form, box);
+        const int smallest = font.Height * 4 / 5;
+        int needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
+        while (needed > std::max(box.Width, room) && std::abs(font.Height) > std::abs(smallest)) {
+            font.Height += font.Height < 0 ? 1 : -1;
+            needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
+            box.Font = font;
+        }
         if (box.Width < needed)
-            box.Width = std::min(needed, WidestBefore(form, box));
+            box.Width = std::min(needed, room);
     }
 }
 
@@ -133,7 +142,7 @@ void ScaleToScreen(FormDefinition& form) {
         if (control.Font)
             UseScalableTwinWhereTooFar(screen.Get(), *control.Font);
     }
-    FitCheckBoxesToCaptions(form, screen.Get(), font.Get());
+    FitCheckBoxesToCaptions(form, screen.Get(), form.Font);
 }
 
 } // namespace platform
