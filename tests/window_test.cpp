@@ -68,8 +68,7 @@ protected:
 
 TEST_F(MainWindow, ControlsStandAsDesigned) {
     const Scale scale = ScreenScale();
-    // Besides, the window grows with the density as a whole; its font's steps may round it a
-    // little off.
+    // And the window grows with the density as a whole, within what its font's sizes allow.
     const auto expectFollowsDensity = [density = driver::ScreenDensity()](int actual, int design) {
         const driver::DensityAsks asks = driver::DensityAsksOf(design, density);
         EXPECT_NEAR(actual, asks.length, asks.tolerance) << "designed " << design;
