@@ -53,19 +53,22 @@ int WidestBefore(const FormDefinition& form, const ControlDefinition& box) {
 
 // A scaled check box may be too narrow for its caption, because text does not scale in step
 // with the density: such a box is widened to fit, but never onto its neighbour on the right.
-// Where even that room is too narrow (a face wider than the design's), the box's own font is made
-// a pixel smaller at a time, to no less than four fifths of its height, so the caption stays whole.
+// Where even that room is too narrow (a scalable twin is wider than the raster face designed
+// with), the box's own font is made a pixel smaller at a time, to no less than four fifths of
+// its height, so that the caption stays whole.
 void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, const FontDefinition& formFont) {
     for (ControlDefinition& box : form.Controls) {
         if (box.Kind != ControlKind::CheckBox || box.Text.empty())
             continue;
         FontDefinition font = box.Font.value_or(formFont);
         const int room = WidestBefore(form, box);
-        const int smallest = font.Height * 4 / 5;
         int needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
-        while (needed > std::max(box.Width, room) && std::abs(font.Height) > std::abs(smallest)) {
-            font.Height += font.Height < 0 ? 1 : -1;
-            needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
+        if (needed > room) {
+            const int smallest = std::abs(font.Height) * 4 / 5;
+            while (needed > room && std::abs(font.Height) > smallest) {
+                font.Height += font.Height < 0 ? 1 : -1;
+                needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
+            }
             box.Font = font;
         }
         if (box.Width < needed)
