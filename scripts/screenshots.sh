@@ -66,6 +66,6 @@ if [ "${1:-}" = --readme ]; then
 fi
 out=${1:-/tmp/jumbla-shots}
 mkdir -p "$out"
-for dpi in 96 120 144; do
+for dpi in 96 120 144 168 192; do
     shoot "$dpi" whole_screen "$out/jumbla-$dpi.png"
 done

@@ -47,11 +47,15 @@ make_prefix() {
     "${as_user[@]}" cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon \
         "$prefix/drive_c/windows/Fonts/"
     local reg=$winehome/settings${JUMBLA_DPI:+-$JUMBLA_DPI}.reg
+    # Above 144 pixels per inch the window no longer fits 768 pixels high: those desktops take
+    # the whole virtual display.
+    local desktop=1024x768
+    [ "${JUMBLA_DPI:-96}" -gt 144 ] && desktop=1280x1024
     {
         printf 'REGEDIT4\n\n'
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n'
-        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="1024x768"\n\n'
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="%s"\n\n' "$desktop"
         if [ -n "${JUMBLA_DPI:-}" ]; then
             printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n\n' \
                 "$JUMBLA_DPI"

@@ -68,6 +68,11 @@ protected:
 
 TEST_F(MainWindow, ControlsStandAsDesigned) {
     const Scale scale = ScreenScale();
+    // And the window grows with the density as a whole, within what its font's sizes allow.
+    const auto expectFollowsDensity = [density = driver::ScreenDensity()](int actual, int design) {
+        const driver::DensityAsks asks = driver::DensityAsksOf(design, density);
+        EXPECT_NEAR(actual, asks.length, asks.tolerance) << "designed " << design;
+    };
     const HWND window = jumbla->Window();
     const std::vector<HWND> controls = jumbla->Controls();
     ASSERT_EQ(controls.size(), std::size(Rows));
@@ -89,6 +94,8 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
         EXPECT_EQ(place.left, scale(row.left));
         EXPECT_EQ(place.top, scale(row.top));
+        expectFollowsDensity(place.left, row.left);
+        expectFollowsDensity(place.top, row.top);
         if (row.width >= 0) {
             const int width = place.right - place.left;
             if (std::wstring(row.className) == L"Button" &&
@@ -102,8 +109,10 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
                 EXPECT_LE(place.right, generate.left);
             } else {
                 EXPECT_EQ(width, scale(row.width));
+                expectFollowsDensity(width, row.width);
             }
             EXPECT_EQ(place.bottom - place.top, scale(row.height));
+            expectFollowsDensity(place.bottom - place.top, row.height);
             clientWidth = std::max(clientWidth, scale(row.left) + scale(row.width));
             clientHeight = std::max(clientHeight, scale(row.top) + scale(row.height));
         }
@@ -116,6 +125,8 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
     GetWindowRect(window, &frame);
     EXPECT_EQ(client.right, clientWidth);
     EXPECT_EQ(client.bottom, clientHeight);
+    expectFollowsDensity(client.right, 218);
+    expectFollowsDensity(client.bottom, 354);
     EXPECT_EQ(frame.left, 321);
     EXPECT_EQ(frame.top, 222);
     // The 4-pixel inner border lies between the frame and the client area on every side.

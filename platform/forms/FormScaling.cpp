@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <iterator>
 
 namespace platform {
 
@@ -51,15 +53,62 @@ int WidestBefore(const FormDefinition& form, const ControlDefinition& box) {
 
 // A scaled check box may be too narrow for its caption, because text does not scale in step
 // with the density: such a box is widened to fit, but never onto its neighbour on the right.
-void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, HFONT formFont) {
+// Where even that room is too narrow (a scalable twin is wider than the raster face designed
+// with), the box's own font is made a pixel smaller at a time, to no less than four fifths of
+// its height, so that the caption stays whole.
+void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, const FontDefinition& formFont) {
     for (ControlDefinition& box : form.Controls) {
         if (box.Kind != ControlKind::CheckBox || box.Text.empty())
             continue;
-        const UniqueFont ownFont = box.Font ? MakeFont(*box.Font) : UniqueFont();
-        const int needed = CheckBoxWidthFor(dc, box.Font ? ownFont.Get() : formFont, box.Text);
+        FontDefinition font = box.Font.value_or(formFont);
+        const int room = WidestBefore(form, box);
+        int needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
+        if (needed > room) {
+            const int smallest = std::abs(font.Height) * 4 / 5;
+            while (needed > room && std::abs(font.Height) > smallest) {
+                font.Height += font.Height < 0 ? 1 : -1;
+                needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
+            }
+            box.Font = font;
+        }
         if (box.Width < needed)
-            box.Width = std::min(needed, WidestBefore(form, box));
+            box.Width = std::min(needed, room);
     }
+}
+
+// Raster faces and the scalable faces drawn to the same design, for the sizes the raster face
+// lacks.
+struct ScalableTwin {
+    const wchar_t* raster;
+    const wchar_t* scalable;
+};
+constexpr ScalableTwin ScalableTwins[] = {{L"MS Sans Serif", L"Microsoft Sans Serif"}};
+
+// A raster face comes in a few sizes only, and the system gives the nearest one for any height
+// asked: far from it (above a tenth off), text would not grow with the density, and a font of the
+// face's scalable twin is made instead. Any other font is kept as it is.
+void UseScalableTwinWhereTooFar(HDC dc, FontDefinition& font) {
+    const ScalableTwin* const twin =
+        std::find_if(std::begin(ScalableTwins), std::end(ScalableTwins), [&](const auto& t) {
+            return CompareStringOrdinal(t.raster, -1, font.Name.c_str(), -1, TRUE) == CSTR_EQUAL;
+        });
+    if (twin == std::end(ScalableTwins))
+        return;
+    const UniqueFont made = MakeFont(font);
+    TEXTMETRICW metrics{};
+    {
+        const SelectedObject selected(dc, made.Get());
+        if (GetTextMetricsW(dc, &metrics) == FALSE)
+            RaiseLastError({L"Cannot measure the font ", font.Name});
+    }
+    if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0)
+        return;
+    // A negative height asks for the characters' height, a positive one for the cell's.
+    const int asked = std::abs(font.Height);
+    const int got =
+        font.Height < 0 ? metrics.tmHeight - metrics.tmInternalLeading : metrics.tmHeight;
+    if (std::abs(got - asked) * 10 > asked)
+        font.Name = twin->scalable;
 }
 
 } // namespace
@@ -81,6 +130,7 @@ void ScaleToScreen(FormDefinition& form) {
     if (density != form.PixelsPerInch)
         form.Font.Height = MulDiv(form.Font.Height, density, form.PixelsPerInch);
 
+    UseScalableTwinWhereTooFar(screen.Get(), form.Font);
     const UniqueFont font = MakeFont(form.Font);
     SIZE zero{};
     {
@@ -91,7 +141,11 @@ void ScaleToScreen(FormDefinition& form) {
     const int measured = zero.cy;
     if (measured != form.TextHeight)
         ScaleBy(form, measured);
-    FitCheckBoxesToCaptions(form, screen.Get(), font.Get());
+    for (ControlDefinition& control : form.Controls) {
+        if (control.Font)
+            UseScalableTwinWhereTooFar(screen.Get(), *control.Font);
+    }
+    FitCheckBoxesToCaptions(form, screen.Get(), form.Font);
 }
 
 } // namespace platform

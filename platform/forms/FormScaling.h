@@ -8,10 +8,11 @@ namespace platform {
 // The font a definition describes; raises when the system cannot make it.
 UniqueFont MakeFont(const FontDefinition& font);
 
-// Adapts a form designed at one screen density to this screen: the font follows the density,
-// and only if the text "0" then measures another height than the design's do all places and
-// sizes (and the controls' own fonts) follow that ratio. A check box then too narrow for its
-// caption is widened to fit, up to its neighbour on the right.
+// Adapts a form designed at one screen density to this screen: the font follows the density (a
+// raster face with no size near the one asked gives way to its scalable twin), and only if the text
+// "0" then measures another height than the design's do all places and sizes (and the controls' own
+// fonts) follow that ratio. A check box then too narrow for its caption is widened to fit, up to
+// its neighbour on the right, and where that is not enough its font is made a little smaller.
 void ScaleToScreen(FormDefinition& form);
 
 } // namespace platform
