@@ -41,7 +41,10 @@ if [ -n "$key" ] || [ -n "$password_file" ]; then
     esac
 fi
 
-"$root/scripts/install-deps.sh"
+# osslsigncode reaches a token through OpenSSL's PKCS#11 engine.
+engine=()
+[[ $key == pkcs11:* ]] && engine=(libengine-pkcs11-openssl)
+"$root/scripts/install-deps.sh" "${engine[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jumbla-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
