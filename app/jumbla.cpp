@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using platform::Application;
     // First of all, before any window exists: its layout follows the screen's real density.
@@ -25,11 +23,3 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     return 0;
 }
-
-// Every error is caught above, so the runtime's verbose report of an uncaught one is never
-// needed; defining the handler here keeps that report and its name demangler out of the file.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() {
-    std::abort();
-}
-} // namespace __gnu_cxx

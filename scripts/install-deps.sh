@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(g++-mingw-w64-x86-64 cmake make wine wine64 xvfb xauth fonts-wine fonts-liberation2
-          googletest python3 git unzip "$@")
+          googletest python3 python3-yaml git unzip openssl osslsigncode "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Makes a release in dist/: jumbla.exe built afresh from the sources, packed with README.txt in
-# a reproducible archive, the archive's checksums, and, given the address the archive will be
-# downloaded from, the Scoop manifest.
+# Makes a release in dist/: jumbla.exe built afresh from the sources and, given a key, signed,
+# packed with README.txt and LICENSE.txt in a reproducible archive, the archive's checksums, the
+# detached signature, and, given the address the archive will be downloaded from, the Scoop and
+# winget manifests.
 #   release.sh [BASE_URL]
+# Signing (see the README): JUMBLA_SIGNING_KEY, a PKCS#12 file or a pkcs11: URI, and
+# JUMBLA_SIGNING_PASSWORD_FILE, the file with its password or PIN; with a token also
+# JUMBLA_SIGNING_CERT and JUMBLA_PKCS11_MODULE; JUMBLA_TIMESTAMP_URL for a time stamp.
 # In a git checkout the release is the last commit, and its entries carry that commit's time;
 # elsewhere it is the folder's sources, and SOURCE_DATE_EPOCH gives the time. SOURCE_DATE_EPOCH
 # also overrides the commit's time.
@@ -11,7 +15,36 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 source "$root/scripts/lib/build.sh"
 base_url=${1:-}
 
-"$root/scripts/install-deps.sh"
+key=${JUMBLA_SIGNING_KEY:-} password_file=${JUMBLA_SIGNING_PASSWORD_FILE:-}
+if [ -n "$key" ] || [ -n "$password_file" ]; then
+    if [ -z "$key" ] || [ -z "$password_file" ]; then
+        echo "Signing needs both JUMBLA_SIGNING_KEY and JUMBLA_SIGNING_PASSWORD_FILE." >&2
+        exit 1
+    fi
+    if [ ! -r "$password_file" ]; then
+        echo "Cannot read the password file $password_file (JUMBLA_SIGNING_PASSWORD_FILE)." >&2
+        exit 1
+    fi
+    case $key in
+    pkcs11:*)
+        if [ -z "${JUMBLA_SIGNING_CERT:-}" ] || [ -z "${JUMBLA_PKCS11_MODULE:-}" ]; then
+            echo "A key on a token needs JUMBLA_SIGNING_CERT and JUMBLA_PKCS11_MODULE." >&2
+            exit 1
+        fi
+        ;;
+    *)
+        if [ ! -r "$key" ]; then
+            echo "Cannot read the key file $key (JUMBLA_SIGNING_KEY)." >&2
+            exit 1
+        fi
+        ;;
+    esac
+fi
+
+# osslsigncode reaches a token through OpenSSL's PKCS#11 engine.
+engine=()
+[[ $key == pkcs11:* ]] && engine=(libengine-pkcs11-openssl)
+"$root/scripts/install-deps.sh" "${engine[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/jumbla-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -43,7 +76,35 @@ esac
 echo "Building jumbla.exe from a copy of the sources ..."
 jumbla_build_program "$sources" "$work/build" "$sources/cmake/mingw-w64-x86_64.cmake" Release
 
-python3 "$root/scripts/lib/release_files.py" "$sources" "$work/build/jumbla.exe" "$time" \
+program=$work/build/jumbla.exe
+signature=()
+if [ -n "$key" ]; then
+    address=$(sed -n 's/.*WebAddress\[\] *= *L"\([^"]*\)".*/\1/p' "$sources/window/WebAddress.h")
+    # The release's own time as the signing time: the same build and key give the same bytes.
+    sign=(osslsigncode sign -h sha256 -n Jumbla -i "$address" -time "$time"
+          -readpass "$password_file")
+    case $key in
+    pkcs11:*)
+        sign+=(-pkcs11module "$JUMBLA_PKCS11_MODULE" -key "$key")
+        case $JUMBLA_SIGNING_CERT in
+        pkcs11:*) sign+=(-pkcs11cert "$JUMBLA_SIGNING_CERT") ;;
+        *) sign+=(-certs "$JUMBLA_SIGNING_CERT") ;;
+        esac
+        ;;
+    *) sign+=(-pkcs12 "$key") ;;
+    esac
+    [ -n "${JUMBLA_TIMESTAMP_URL:-}" ] && sign+=(-ts "$JUMBLA_TIMESTAMP_URL")
+    echo "Signing jumbla.exe ..."
+    "${sign[@]}" -in "$program" -out "$work/jumbla.exe"
+    osslsigncode extract-signature -pem -in "$work/jumbla.exe" -out "$work/signature.pem"
+    program=$work/jumbla.exe
+    signature=(--signature "$work/signature.pem")
+else
+    echo "jumbla.exe is not signed: set JUMBLA_SIGNING_KEY and JUMBLA_SIGNING_PASSWORD_FILE" \
+        "to sign it."
+fi
+
+python3 "$root/scripts/lib/release_files.py" "${signature[@]}" "$sources" "$program" "$time" \
     "$work/dist" ${base_url:+"$base_url"}
 # dist/ holds this release alone, and only once it is complete.
 rm -rf "$root/dist"

@@ -1,27 +1,38 @@
-"""Writes a release's files into a folder, from a built jumbla.exe and the sources it was built
-from: the archive with jumbla.exe and README.txt, its checksums, and, given the address the
-archive will be downloaded from, the Scoop manifest.
+"""Writes a release's files into a folder, from a built (and perhaps signed) jumbla.exe and the
+sources it was built from: the archive with jumbla.exe, README.txt and LICENSE.txt, its
+checksums, the detached signature when there is one, and, given the address the archive will be
+downloaded from, the Scoop manifest and the winget manifests.
 
-  release_files.py SOURCES JUMBLA_EXE TIME OUT_FOLDER [BASE_URL]
+  release_files.py [--signature PEM] SOURCES JUMBLA_EXE TIME OUT_FOLDER [BASE_URL]
 
 TIME (seconds since 1970) is the time every entry of the archive carries. The archive's bytes
 follow from the inputs alone: entries in a fixed order, with fixed times, attributes and
 compression, and no extra fields.
 """
 
+import argparse
 import hashlib
 import io
 import json
 import pathlib
 import re
+import shutil
 import sys
+import textwrap
 import time
 import zipfile
 
 # The sections of the README for people who only use the program, in this order.
-USER_SECTIONS = ["Using it", "One key for a fresh string", "Limits"]
+USER_SECTIONS = ["Using it", "One key for a fresh string", "Limits", "Checking a download",
+                 "Licence"]
 DESCRIPTION = "Makes random strings (passwords, codes) from digits and Latin letters"
 SETTINGS_FILE = "jumbla.dat"
+LICENSE = "MIT"
+PUBLISHER = "The Jumbla developers"
+WINGET_ID = "Jumbla.Jumbla"
+WINGET_MANIFEST_VERSION = "1.10.0"
+# Notepad shows long lines whole only when it wraps them; 78 columns fit any window.
+TEXT_WIDTH = 78
 
 
 def fail(message):
@@ -47,31 +58,111 @@ def web_address(sources):
     return found.group(1)
 
 
+def plain_inline(text):
+    """One paragraph's Markdown marks as plain text: names on screen (bold) and commands or file
+    names (code) in double quotes, links as their text."""
+    def code(found):
+        if '"' in found.group(1):
+            fail(f"README.md: {found.group(0)} holds a double quote: put it on a line of its own")
+        return f'"{found.group(1)}"'
+
+    def name(found):
+        # A name that holds quotes of its own reads plainly without more.
+        return found.group(1) if '"' in found.group(1) else f'"{found.group(1)}"'
+
+    text = re.sub(r"`([^`]+)`", code, text)
+    text = re.sub(r"\*\*(.+?)\*\*", name, text)
+    text = re.sub(r"\[([^\]]+)\]\(#[^)]*\)", r"\1", text)
+    return re.sub(r"\[([^\]]+)\]\(([^)]+)\)", r"\1 (\2)", text)
+
+
 def plain_text(markdown):
-    """The README's Markdown as plain text: no emphasis marks and no code quotes."""
-    return re.sub(r"\*\*(.+?)\*\*", r"\1", markdown).replace("`", "")
+    """A section of the README as plain text for Notepad: paragraphs and list items wrapped to
+    TEXT_WIDTH, code blocks (indented further than their paragraph) kept as they are, indented
+    by four."""
+    out = []
+    block = []  # the lines of the paragraph or list item being read
+    indent = ""  # the hanging indent of that list item
+
+    def flush():
+        nonlocal block, indent
+        if block:
+            text = plain_inline(" ".join(line.strip() for line in block))
+            marker = re.match(r"(\d+\. |- )", text)
+            first = ""
+            if marker:
+                first = marker.group(1)
+                text = text[len(first):]
+            out.extend(textwrap.wrap(text, TEXT_WIDTH, initial_indent=first,
+                                     subsequent_indent=" " * len(first) if first else indent,
+                                     break_long_words=False, break_on_hyphens=False))
+        block, indent = [], ""
+
+    item_indent = 0  # where the text of the current list item starts
+    for line in markdown.splitlines():
+        stripped = line.lstrip(" ")
+        depth = len(line) - len(stripped)
+        if not stripped:
+            flush()
+            if out and out[-1] != "":
+                out.append("")
+        elif line.startswith("|"):
+            fail("README.md: a table in a section for README.txt")
+        elif depth >= item_indent + 4:
+            flush()
+            out.append("    " + stripped)
+        elif re.match(r"(\d+\. |- )", stripped):
+            flush()
+            item_indent = depth + len(re.match(r"(\d+\. |- )", stripped).group(1))
+            block = [line]
+        else:
+            if not block and depth == 0:
+                item_indent = 0
+            block.append(line)
+    flush()
+    while out and out[-1] == "":
+        out.pop()
+    return "\n".join(out)
+
+
+def readme_sections(sources):
+    """The README's sections by heading, at any level; each runs to the next heading of its own
+    level or above."""
+    lines = (sources / "README.md").read_text(encoding="utf-8").splitlines()
+    sections = {}
+    open_sections = []  # (level, name) of the headings whose sections are still running
+    for line in lines:
+        heading = re.match(r"(#+) (.+)", line)
+        if heading:
+            level = len(heading.group(1))
+            open_sections = [(lvl, name) for lvl, name in open_sections if lvl < level]
+            name = heading.group(2).strip()
+            sections[name] = []
+            open_sections.append((level, name))
+            continue
+        for _, name in open_sections:
+            sections[name].append(line)
+    return sections
 
 
 def user_readme(sources, version, address):
-    """README.txt: the user's sections of the README, as plain text with Windows line ends."""
-    lines = (sources / "README.md").read_text(encoding="utf-8").splitlines()
-    sections = {}
-    name = None
-    for line in lines:
-        if line.startswith("## "):
-            name = line[3:].strip()
-            sections[name] = []
-        elif line.startswith("# "):
-            name = None
-        elif name is not None:
-            sections[name].append(line)
+    """README.txt: the user's sections of the README as plain text with Windows line ends."""
+    sections = readme_sections(sources)
     parts = [f"Jumbla {version}\n{address}\n"]
     for name in USER_SECTIONS:
         if name not in sections:
             fail(f'no section "{name}" in README.md')
-        body = "\n".join(sections[name]).strip("\n")
-        parts.append(f"{name}\n{'-' * len(name)}\n\n{plain_text(body)}\n")
+        # The archive's own name where the README can only say VERSION.
+        body = plain_text("\n".join(sections[name])).replace("jumbla-VERSION-",
+                                                              f"jumbla-{version}-")
+        parts.append(f"{name}\n{'-' * len(name)}\n\n{body}\n")
     return "\n".join(parts).replace("\n", "\r\n").encode("utf-8")
+
+
+def license_text(sources):
+    """LICENSE.txt: the licence with Windows line ends."""
+    text = (sources / "LICENSE").read_text(encoding="utf-8")
+    return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
 
 
 def archive(entries, seconds):
@@ -96,50 +187,125 @@ def sha256(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def manifest(version, address, url, archive_hash):
+def scoop_manifest(version, address, url, archive_hash):
     """The Scoop manifest. Scoop keeps a persisted file in a folder of its own and links it into
     the program's folder; a persisted name that exists nowhere yet would become a folder, so the
     settings file is made empty before the first install (the program reads an empty file as
-    nothing stored)."""
+    nothing stored). The next version's archive has the same address with that version in place
+    of this one, and its checksum is in the SHA256SUMS beside it."""
     return {
         "version": version,
         "description": DESCRIPTION,
         "homepage": address,
+        "license": LICENSE,
         "architecture": {"64bit": {"url": url, "hash": archive_hash}},
         "pre_install": f'if (!(Test-Path "$persist_dir\\{SETTINGS_FILE}")) '
                        f'{{ New-Item "$dir\\{SETTINGS_FILE}" -ItemType File | Out-Null }}',
         "bin": "jumbla.exe",
+        "shortcuts": [["jumbla.exe", "Jumbla"], ["jumbla.exe", "Jumbla (new string)", "auto"]],
         "persist": SETTINGS_FILE,
+        "autoupdate": {
+            "architecture": {"64bit": {"url": url.replace(version, "$version")}},
+            "hash": {"url": "$baseurl/SHA256SUMS"},
+        },
     }
 
 
+def yaml_text(value):
+    """A YAML scalar in double quotes (JSON's string syntax is YAML's)."""
+    return json.dumps(value)
+
+
+def winget_manifests(version, address, url, archive_hash, copyright):
+    """The three winget manifests, (file name, text), for the community repository's layout. The
+    archive holds the program itself; winget puts the package's folder on PATH instead of
+    starting the program through a link elsewhere, so jumbla.dat stays beside jumbla.exe."""
+    common = f"PackageIdentifier: {WINGET_ID}\nPackageVersion: {version}\n"
+    end = f"ManifestVersion: {WINGET_MANIFEST_VERSION}\n"
+    notes = (f"Jumbla keeps its settings in {SETTINGS_FILE} beside jumbla.exe, in the package's "
+             "own folder under %LOCALAPPDATA%\\Microsoft\\WinGet\\Packages. winget makes no "
+             "Start-menu entry: start jumbla (or jumbla auto) from a new prompt, or "
+             "make a shortcut to jumbla.exe in that folder.")
+    return [
+        (f"{WINGET_ID}.yaml",
+         common + "DefaultLocale: en-US\nManifestType: version\n" + end),
+        (f"{WINGET_ID}.installer.yaml",
+         common + "InstallerType: zip\n"
+                  "NestedInstallerType: portable\n"
+                  "NestedInstallerFiles:\n"
+                  "  - RelativeFilePath: jumbla.exe\n"
+                  "    PortableCommandAlias: jumbla\n"
+                  "ArchiveBinariesDependOnPath: true\n"
+                  "Scope: user\n"
+                  "MinimumOSVersion: 10.0.0.0\n"
+                  "Installers:\n"
+                  "  - Architecture: x64\n"
+                  f"    InstallerUrl: {yaml_text(url)}\n"
+                  f"    InstallerSha256: {archive_hash.upper()}\n"
+                  "ManifestType: installer\n" + end),
+        (f"{WINGET_ID}.locale.en-US.yaml",
+         common + "PackageLocale: en-US\n"
+                  f"Publisher: {yaml_text(PUBLISHER)}\n"
+                  "PackageName: Jumbla\n"
+                  f"PackageUrl: {yaml_text(address)}\n"
+                  f"License: {LICENSE}\n"
+                  f"Copyright: {yaml_text(copyright)}\n"
+                  f"ShortDescription: {yaml_text(DESCRIPTION)}\n"
+                  f"InstallationNotes: {yaml_text(notes)}\n"
+                  "ManifestType: defaultLocale\n" + end),
+    ]
+
+
+def copyright_line(sources):
+    for line in (sources / "LICENSE").read_text(encoding="utf-8").splitlines():
+        if line.startswith("Copyright"):
+            return line
+    fail("no copyright line in LICENSE")
+
+
 def main(arguments):
-    if len(arguments) not in (4, 5):
-        fail("usage: release_files.py SOURCES JUMBLA_EXE TIME OUT_FOLDER [BASE_URL]")
-    sources, program, seconds, out = (pathlib.Path(arguments[0]), pathlib.Path(arguments[1]),
-                                      arguments[2], pathlib.Path(arguments[3]))
-    base_url = arguments[4] if len(arguments) == 5 else ""
+    parser = argparse.ArgumentParser(prog="release_files.py")
+    parser.add_argument("--signature", type=pathlib.Path,
+                        help="the detached signature of jumbla.exe (PEM)")
+    parser.add_argument("sources", type=pathlib.Path)
+    parser.add_argument("program", type=pathlib.Path)
+    parser.add_argument("seconds", type=int)
+    parser.add_argument("out", type=pathlib.Path)
+    parser.add_argument("base_url", nargs="?", default="")
+    options = parser.parse_args(arguments)
+    sources, out = options.sources, options.out
 
     version = file_version(sources)
     address = web_address(sources)
-    exe = program.read_bytes()
+    exe = options.program.read_bytes()
     name = f"jumbla-{version}-win-x64.zip"
-    packed = archive([("jumbla.exe", exe), ("README.txt", user_readme(sources, version, address))],
-                     int(seconds))
+    packed = archive([("jumbla.exe", exe),
+                      ("README.txt", user_readme(sources, version, address)),
+                      ("LICENSE.txt", license_text(sources))], options.seconds)
 
     out.mkdir(parents=True, exist_ok=True)
     (out / name).write_bytes(packed)
     # The two-space form that sha256sum -c reads; jumbla.exe is checked once it is unpacked.
     (out / "SHA256SUMS").write_text(f"{sha256(packed)}  {name}\n{sha256(exe)}  jumbla.exe\n")
     print(f"{name}: {len(packed)} bytes, SHA-256 {sha256(packed)}")
-    if base_url:
-        url = f"{base_url.rstrip('/')}/{name}"
-        text = json.dumps(manifest(version, address, url, sha256(packed)), indent=4)
-        (out / "jumbla.json").write_text(text + "\n")
-        print(f"jumbla.json: downloads {url}")
-    else:
-        print("No jumbla.json: the manifest needs the address the archive will be downloaded "
-              "from (scripts/release.sh BASE_URL).")
+    if options.signature:
+        shutil.copyfile(options.signature, out / f"jumbla-{version}-signature.pem")
+    if not options.base_url:
+        print("No jumbla.json and no winget manifests: they need the address the archive will "
+              "be downloaded from (scripts/release.sh BASE_URL).")
+        return
+    url = f"{options.base_url.rstrip('/')}/{name}"
+    text = json.dumps(scoop_manifest(version, address, url, sha256(packed)), indent=4)
+    (out / "jumbla.json").write_text(text + "\n")
+    print(f"jumbla.json: downloads {url}")
+    # The community repository's layout: manifests/<first letter>/<publisher>/<name>/<version>.
+    folder = out / "winget" / "manifests" / WINGET_ID[0].lower()
+    folder = folder.joinpath(*WINGET_ID.split("."), version)
+    folder.mkdir(parents=True)
+    for file_name, manifest in winget_manifests(version, address, url, sha256(packed),
+                                                  copyright_line(sources)):
+        (folder / file_name).write_text(manifest)
+    print(f"winget manifests: {folder.relative_to(out)}")
 
 
 if __name__ == "__main__":

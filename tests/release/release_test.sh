@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The release made twice from copies of the sources in two folders: a git checkout, and a plain
-# folder given SOURCE_DATE_EPOCH, in other time zones and with other file modes. The archives must
-# be the same byte for byte and hold the build's jumbla.exe, the checksums must check, and the
-# manifest must be right. Then the archive is unpacked into a fresh folder and the program run
-# from there under Wine.
+# The release made three times from copies of the sources: a git checkout; a clone of it made
+# with core.autocrlf=true, in another time zone and with other file modes; and a plain folder
+# given SOURCE_DATE_EPOCH, signed with a certificate of a throwaway authority made here. The
+# first two archives must be the same byte for byte and hold the build's jumbla.exe, the signed
+# one must check against that authority and give the build back without its signature, the
+# checksums must check, and the manifests must be right. Then the signed archive is unpacked into
+# a fresh folder and the program run from there under Wine.
 #   release_test.sh SOURCE_FOLDER BUILD_FOLDER JUMBLA_EXE UNPACKED_RELEASE_TEST_EXE
 set -euo pipefail
 source_folder=$1 build=$2 built=$3 unpacked_test=$4
@@ -30,6 +32,11 @@ GIT_AUTHOR_DATE=@$time GIT_COMMITTER_DATE=@$time git -C "$a" -c user.name=Jumbla
     -c user.email=jumbla@jumbla.example -c commit.gpgsign=false -c core.hooksPath=/dev/null \
     commit -q -m "The sources under test"
 
+# A clone as Git for Windows makes it, with CR LF line ends in the checkout and in git archive
+# unless the repository says otherwise.
+c=$work/windows/jumbla
+git clone -q -c core.autocrlf=true "$a" "$c"
+
 # A plain folder, deeper, where an older release was made before.
 b=$work/other/place/sources
 jumbla_copy_sources "$source_folder" "$b"
@@ -42,38 +49,84 @@ if env -u SOURCE_DATE_EPOCH "$b/scripts/release.sh" >"$work/refused" 2>&1; then
 fi
 grep -q SOURCE_DATE_EPOCH "$work/refused" || fail "the refusal does not say what is missing"
 
+# A throwaway certificate authority and a code-signing certificate it issued, with the key in a
+# PKCS#12 file whose password is in a file of its own.
+keys=$work/keys
+mkdir "$keys"
+cat >"$keys/openssl.cnf" <<'END'
+[req]
+distinguished_name = name
+prompt = no
+[name]
+CN = Jumbla release test authority
+[authority]
+basicConstraints = critical, CA:true
+keyUsage = critical, keyCertSign, cRLSign
+subjectKeyIdentifier = hash
+[code_signing]
+basicConstraints = critical, CA:false
+keyUsage = critical, digitalSignature
+extendedKeyUsage = codeSigning
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+END
+(
+    cd "$keys"
+    openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 \
+        -config openssl.cnf -extensions authority
+    openssl req -newkey rsa:2048 -nodes -keyout code.key -out code.csr \
+        -subj "/CN=The Jumbla developers"
+    openssl x509 -req -in code.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out code.pem \
+        -days 2 -extfile openssl.cnf -extensions code_signing
+    printf 'a password with spaces\n' >password
+    openssl pkcs12 -export -inkey code.key -in code.pem -certfile ca.pem -out code.p12 \
+        -passout file:password
+) >/dev/null 2>&1 || fail "openssl could not make the test certificates"
+
+# Half the signing settings: refused before anything is built.
+if JUMBLA_SIGNING_KEY=$keys/code.p12 "$b/scripts/release.sh" >"$work/refused" 2>&1; then
+    fail "a release was made with a key but no password file"
+fi
+grep -q JUMBLA_SIGNING_PASSWORD_FILE "$work/refused" ||
+    fail "the refusal does not name the password file"
+
 release() {
     local start=$SECONDS
     "$@"
     echo "release.sh took $((SECONDS - start)) s"
 }
-release env -u SOURCE_DATE_EPOCH TZ=UTC "$a/scripts/release.sh" "$base_url"
-# Without a download address: the archive alone, and a word on the missing manifest.
-(umask 077 && release env SOURCE_DATE_EPOCH="$time" TZ=America/St_Johns "$b/scripts/release.sh") |
-    tee "$work/b.log"
+release env -u SOURCE_DATE_EPOCH TZ=UTC "$a/scripts/release.sh" "$base_url" | tee "$work/a.log"
+grep -q "not signed" "$work/a.log" || fail "the unsigned release does not say so"
+(umask 077 && release env -u SOURCE_DATE_EPOCH TZ=America/St_Johns "$c/scripts/release.sh" \
+    "$base_url")
+# Signed, and without a download address: no manifests, and a word on why.
+(umask 077 && release env SOURCE_DATE_EPOCH="$time" TZ=Asia/Kathmandu \
+    JUMBLA_SIGNING_KEY="$keys/code.p12" JUMBLA_SIGNING_PASSWORD_FILE="$keys/password" \
+    "$b/scripts/release.sh") | tee "$work/b.log"
 grep -q BASE_URL "$work/b.log" || fail "the release without an address does not say why"
 
 archive=$(cd "$a/dist" && echo jumbla-*-win-x64.zip)
-cmp "$a/dist/$archive" "$b/dist/$archive"
-cmp "$a/dist/SHA256SUMS" "$b/dist/SHA256SUMS"
-echo "The two archives are the same, byte for byte"
+diff -r "$a/dist" "$c/dist"
+echo "The releases of the checkout and of the CR LF clone are the same, byte for byte"
 python3 "$here/check_release.py" "$a/dist" "$built" "$time" "$base_url"
-python3 "$here/check_release.py" "$b/dist" "$built" "$time"
+python3 "$here/check_release.py" --ca "$keys/ca.pem" "$b/dist" "$built" "$time"
 
 # Checked as a download is: the archive and SHA256SUMS in one folder, the archive unpacked there.
-download=$work/download
-mkdir "$download"
-cp "$a/dist/$archive" "$a/dist/SHA256SUMS" "$download/"
-(cd "$download" && unzip -q "$archive" && sha256sum -c SHA256SUMS) | tee "$work/sums"
-diff <(printf '%s: OK\njumbla.exe: OK\n' "$archive") "$work/sums"
+for dist in "$a/dist" "$b/dist"; do
+    download=$(mktemp -d "$work/download.XXXXXX")
+    cp "$dist/$archive" "$dist/SHA256SUMS" "$download/"
+    (cd "$download" && unzip -q "$archive" && sha256sum -c SHA256SUMS) | tee "$work/sums"
+    diff <(printf '%s: OK\njumbla.exe: OK\n' "$archive") "$work/sums"
+done
 
-# Unpacked into a fresh folder that the program's user may write to (started as root, the tests
-# run Windows programs as another user, see scripts/wine.sh), and run from there.
+# The signed archive unpacked into a fresh folder that the program's user may write to (started
+# as root, the tests run Windows programs as another user, see scripts/wine.sh), and run there.
 chmod 0755 "$work"
 unpacked=$work/unpacked
 mkdir "$unpacked"
-unzip -q "$a/dist/$archive" -d "$unpacked"
+unzip -q "$b/dist/$archive" -d "$unpacked"
 chmod 0777 "$unpacked"
 JUMBLA_UNPACKED="Z:${unpacked//\//\\}" "$source_folder/scripts/wine.sh" "$build" "$unpacked_test"
 left=$(cd "$unpacked" && LC_ALL=C ls -A | tr '\n' ' ')
-[ "$left" = "README.txt jumbla.dat jumbla.exe " ] || fail "the unpacked folder holds: $left"
+[ "$left" = "LICENSE.txt README.txt jumbla.dat jumbla.exe " ] ||
+    fail "the unpacked folder holds: $left"
