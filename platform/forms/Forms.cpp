@@ -494,16 +494,23 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return Default(message, wParam, lParam);
     }
+    // A plain window does not keep its focus by itself: it is saved as the window is left or
+    // minimized, and given back as the window is activated or itself given the focus, as a
+    // dialog does. A minimized window loses the focus, and is not always deactivated first.
     case WM_ACTIVATE:
-        // A plain window does not keep its focus across deactivation by itself.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focused = GetFocus();
-            if (focused != nullptr && IsChild(handle_, focused))
-                focus_ = focused;
-        } else if (focus_ != nullptr) {
-            SetFocus(focus_);
-        }
+        if (LOWORD(wParam) == WA_INACTIVE)
+            SaveFocus();
+        else if (HIWORD(wParam) == 0) // not while minimized: the window itself has the keys
+            RestoreFocus();
         return 0;
+    case WM_SETFOCUS:
+        if (IsIconic(handle_) == FALSE)
+            RestoreFocus();
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            SaveFocus();
+        return Default(message, wParam, lParam);
     case WM_CLOSE:
         if (CloseQuery())
             DestroyWindow(handle_);
@@ -523,6 +530,17 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return Default(message, wParam, lParam);
     }
+}
+
+void TForm::SaveFocus() {
+    const HWND focused = GetFocus();
+    if (focused != nullptr && IsChild(handle_, focused))
+        focus_ = focused;
+}
+
+void TForm::RestoreFocus() const {
+    if (focus_ != nullptr && IsChild(handle_, focus_))
+        SetFocus(focus_); // a refusal leaves the focus on the window, where the keys still work
 }
 
 void TForm::PaintInnerBorder() const {

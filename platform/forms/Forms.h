@@ -117,6 +117,9 @@ private:
     RECT Frame() const;
     TControl* ControlOf(HWND window) const;
     void PaintInnerBorder() const;
+    // Keeps the control that has the focus, and gives it the focus again.
+    void SaveFocus();
+    void RestoreFocus() const;
     void NameUnlabelledControls() const;
     // Takes the form's and its controls' colours from the definition and the system's colours as
     // they are now; under a contrast theme, the system's colours stand in for the design's own.
