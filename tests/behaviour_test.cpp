@@ -398,6 +398,9 @@ struct AutoCase {
     bool copies;        // the clipboard gets a fresh string of the stored length
     const wchar_t* box; // the error box the window shows, if any
     bool refusesClose;  // the stored length is refused at the close too, until the user mends it
+    // Started as a shortcut set to run so starts it. (Wine applies the start's show command to
+    // no error box, so there these rows pass either way; Windows gives it to the first box.)
+    std::optional<WORD> show = std::nullopt;
 };
 
 class AutoMode : public Program, public testing::WithParamInterface<AutoCase> {};
@@ -407,7 +410,7 @@ TEST_P(AutoMode, Start) {
     if (c.holdClipboard) {
         ASSERT_TRUE(OpenClipboard(nullptr));
     }
-    Start(c.arguments, c.settings);
+    jumbla.emplace(folder.Path(), c.arguments, c.settings, L"jumbla.exe", c.show);
     if (c.ends) {
         EXPECT_EQ(jumbla->WaitForExit(), 0u);
         EXPECT_FALSE(jumbla->HasBox());
@@ -416,8 +419,12 @@ TEST_P(AutoMode, Start) {
             const std::optional<driver::Box> box = jumbla->WaitForBoxAndClose();
             ASSERT_TRUE(box.has_value());
             EXPECT_EQ(box->Text, c.box);
-            // The window is still hidden: a box owned by it would have no taskbar button.
+            // The window is still hidden: a box owned by it would have no taskbar button. The
+            // box opens normal and in front, whatever the start asked for.
             EXPECT_EQ(box->Owner, nullptr);
+            EXPECT_FALSE(box->Minimized);
+            EXPECT_FALSE(box->Maximized);
+            EXPECT_TRUE(box->InFront);
         }
         EXPECT_NE(jumbla->WaitForWindow(), nullptr);
     }
@@ -459,7 +466,11 @@ INSTANTIATE_TEST_SUITE_P(
                  SettingsBytes(true, false, 2000000, 100, 100, true, false), false, false, false,
                  L"The length must be at most 1048576.", true},
         AutoCase{"BusyClipboard", L"auto", AutoCopyTwelveDigits, true, false, false,
-                 L"Cannot open the clipboard.", false}),
+                 L"Cannot open the clipboard.", false},
+        AutoCase{"BusyClipboardFromAShortcutRunMinimized", L"auto", AutoCopyTwelveDigits, true,
+                 false, false, L"Cannot open the clipboard.", false, SW_SHOWMINNOACTIVE},
+        AutoCase{"BusyClipboardFromAShortcutRunMaximized", L"auto", AutoCopyTwelveDigits, true,
+                 false, false, L"Cannot open the clipboard.", false, SW_SHOWMAXIMIZED}),
     [](const auto& test) { return test.param.name; });
 
 // Something another program or the user does to the settings file or its folder, undone when
