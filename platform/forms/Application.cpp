@@ -109,7 +109,8 @@ void TApplication::HandleException() noexcept {
     const UINT modality = shown ? MB_APPLMODAL : MB_TASKMODAL | MB_SETFOREGROUND;
     // The system gives the start's show command (a shortcut's "Run: Minimized", say) to the
     // first window shown that looks like the program's main one, which a box standing alone
-    // does: the command is spent on an invisible window of the program's own first.
+    // does: the command is spent on an invisible window of the program's own first. That window
+    // goes only with the box: gone before, it could hand the activation to another program.
     std::optional<StartShowCommandSpent> spent;
     if (!shown)
         spent.emplace();
