@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -158,10 +159,46 @@ TEST_F(Program, LengthTexts) {
     }
 }
 
+// The system's question whether the session may end, asked as the system asks it, with a
+// second's patience: the answer, and when it came.
+struct Answer {
+    bool answered = false;
+    LRESULT result = 0;
+    ULONGLONG milliseconds = 0, at = 0;
+};
+Answer QueryEndSession(HWND window) {
+    const ULONGLONG asked = GetTickCount64();
+    DWORD_PTR result = 0;
+    const bool answered = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                              SMTO_NORMAL, 1000, &result) != 0;
+    const ULONGLONG at = GetTickCount64();
+    return {answered, static_cast<LRESULT>(result), at - asked, at};
+}
+
+// The reason a window gives the system for keeping the session from ending, as the system's
+// screen shows it: empty when it gives none; nullopt under Wine, which keeps no reasons (its
+// ShutdownBlockReasonQuery ends the caller).
+std::optional<std::wstring> BlockReason(HWND window) {
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+        return std::nullopt;
+    wchar_t reason[MAX_STR_BLOCKREASON] = {};
+    DWORD size = MAX_STR_BLOCKREASON;
+    if (ShutdownBlockReasonQuery(window, reason, &size) == FALSE)
+        return L"";
+    return reason;
+}
+
 // A length that is not a number, or one that Generate refuses, is not stored: the close and the
-// log-off are refused with the error box.
+// log-off are refused with the error box, one box however often they are asked for. The log-off
+// is answered at once and told why, and the box follows the answer.
 TEST_F(Program, BadLengthRefusesCloseAndLogOff) {
     StartWindow();
+    const HWND window = jumbla->Window();
+    // After OK on the one box: it goes, and no other, hidden or yet to come, is left.
+    const auto lastBoxGone = [&] {
+        return driver::WaitUntil([&] { return jumbla->BoxCount() == 0; }) &&
+               !driver::WaitUntil([&] { return jumbla->BoxCount() > 0; }, 500);
+    };
     struct Case {
         const wchar_t* typed;
         const wchar_t* box;
@@ -170,23 +207,62 @@ TEST_F(Program, BadLengthRefusesCloseAndLogOff) {
                          Case{L"2000000", L"The length must be at most 1048576."}}) {
         SCOPED_TRACE(testing::PrintToString(c.typed));
         Type(L"Edit1", c.typed);
-        const driver::Jumbla::Sent close = jumbla->Send(jumbla->Window(), WM_CLOSE);
-        ASSERT_EQ(close.Boxes.size(), 1u);
-        EXPECT_EQ(close.Boxes[0].Text, c.box);
-        EXPECT_TRUE(IsWindow(jumbla->Window()));
+        // Closed as the X does. While the box is up, more requests come: the taskbar's Close
+        // window, a task manager's WM_CLOSE, a log-off. Each is handled at once with no box.
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->HasBox(); }));
+        DWORD_PTR ignored = 0;
+        EXPECT_NE(
+            SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_NORMAL, 2000, &ignored), 0)
+            << "SC_CLOSE waits on a box";
+        EXPECT_NE(SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, 2000, &ignored), 0)
+            << "WM_CLOSE waits on a box";
+        const Answer meanwhile = QueryEndSession(window);
+        EXPECT_TRUE(meanwhile.answered);
+        EXPECT_EQ(meanwhile.result, FALSE);
+        jumbla->Settle();
+        EXPECT_EQ(jumbla->BoxCount(), 1u);
+        const std::optional<driver::Box> closeBox = jumbla->WaitForBoxAndClose();
+        ASSERT_TRUE(closeBox.has_value());
+        EXPECT_EQ(closeBox->Text, c.box);
+        EXPECT_TRUE(lastBoxGone()) << "another box is left";
+        EXPECT_TRUE(IsWindowEnabled(window));
 
-        const driver::Jumbla::Sent query = jumbla->Send(jumbla->Window(), WM_QUERYENDSESSION);
-        EXPECT_EQ(query.Result, FALSE);
-        ASSERT_EQ(query.Boxes.size(), 1u);
-        EXPECT_EQ(query.Boxes[0].Text, c.box);
+        // A log-off, asked twice as a system may: each answer comes at once, the system has the
+        // reason in the box's words, and the one box comes after the answers.
+        const Answer first = QueryEndSession(window);
+        const Answer second = QueryEndSession(window);
+        for (const Answer& answer : {first, second}) {
+            EXPECT_TRUE(answer.answered) << "no answer within a second";
+            EXPECT_EQ(answer.result, FALSE);
+            EXPECT_LT(answer.milliseconds, 500u);
+        }
+        std::printf("The log-off query was answered in %llu and %llu ms.\n", first.milliseconds,
+                    second.milliseconds);
+        if (const std::optional<std::wstring> reason = BlockReason(window)) {
+            EXPECT_EQ(*reason, c.box);
+        }
+        const std::optional<driver::Box> logOffBox = jumbla->WaitForBoxAndClose();
+        ASSERT_TRUE(logOffBox.has_value());
+        EXPECT_EQ(logOffBox->Text, c.box);
+        EXPECT_GE(logOffBox->ReadAt, second.at);
+        EXPECT_EQ(logOffBox->Owner, window);
+        EXPECT_TRUE(lastBoxGone()) << "a second box came";
+        EXPECT_TRUE(IsWindow(window));
         EXPECT_EQ(jumbla->SettingsFile(), Bytes{});
     }
 
-    // Once the length is valid the log-off may go on; the settings are saved as typed.
+    // Once the length is valid the log-off may go on, the reason is withdrawn, and the settings
+    // are saved as typed.
     Type(L"Edit1", L"500");
-    EXPECT_EQ(jumbla->Send(jumbla->Window(), WM_QUERYENDSESSION).Result, TRUE);
+    const Answer allowed = QueryEndSession(window);
+    EXPECT_TRUE(allowed.answered);
+    EXPECT_EQ(allowed.result, TRUE);
+    if (const std::optional<std::wstring> reason = BlockReason(window)) {
+        EXPECT_EQ(*reason, L"");
+    }
     EXPECT_EQ(jumbla->SettingsFile(), SettingsBytes(true, true, 500, 222, 321, false, false));
-    jumbla->Send(jumbla->Window(), WM_ENDSESSION, TRUE);
+    jumbla->Send(window, WM_ENDSESSION, TRUE);
     EXPECT_EQ(jumbla->WaitForExit(), 0u);
 }
 
@@ -322,6 +398,9 @@ struct AutoCase {
     bool copies;        // the clipboard gets a fresh string of the stored length
     const wchar_t* box; // the error box the window shows, if any
     bool refusesClose;  // the stored length is refused at the close too, until the user mends it
+    // Started as a shortcut set to run so starts it. (Wine applies the start's show command to
+    // no error box, so there these rows pass either way; Windows gives it to the first box.)
+    std::optional<WORD> show = std::nullopt;
 };
 
 class AutoMode : public Program, public testing::WithParamInterface<AutoCase> {};
@@ -331,7 +410,7 @@ TEST_P(AutoMode, Start) {
     if (c.holdClipboard) {
         ASSERT_TRUE(OpenClipboard(nullptr));
     }
-    Start(c.arguments, c.settings);
+    jumbla.emplace(folder.Path(), c.arguments, c.settings, L"jumbla.exe", c.show);
     if (c.ends) {
         EXPECT_EQ(jumbla->WaitForExit(), 0u);
         EXPECT_FALSE(jumbla->HasBox());
@@ -340,8 +419,12 @@ TEST_P(AutoMode, Start) {
             const std::optional<driver::Box> box = jumbla->WaitForBoxAndClose();
             ASSERT_TRUE(box.has_value());
             EXPECT_EQ(box->Text, c.box);
-            // The window is still hidden: a box owned by it would have no taskbar button.
+            // The window is still hidden: a box owned by it would have no taskbar button. The
+            // box opens normal and in front, whatever the start asked for.
             EXPECT_EQ(box->Owner, nullptr);
+            EXPECT_FALSE(box->Minimized);
+            EXPECT_FALSE(box->Maximized);
+            EXPECT_TRUE(box->InFront);
         }
         EXPECT_NE(jumbla->WaitForWindow(), nullptr);
     }
@@ -383,7 +466,11 @@ INSTANTIATE_TEST_SUITE_P(
                  SettingsBytes(true, false, 2000000, 100, 100, true, false), false, false, false,
                  L"The length must be at most 1048576.", true},
         AutoCase{"BusyClipboard", L"auto", AutoCopyTwelveDigits, true, false, false,
-                 L"Cannot open the clipboard.", false}),
+                 L"Cannot open the clipboard.", false},
+        AutoCase{"BusyClipboardFromAShortcutRunMinimized", L"auto", AutoCopyTwelveDigits, true,
+                 false, false, L"Cannot open the clipboard.", false, SW_SHOWMINNOACTIVE},
+        AutoCase{"BusyClipboardFromAShortcutRunMaximized", L"auto", AutoCopyTwelveDigits, true,
+                 false, false, L"Cannot open the clipboard.", false, SW_SHOWMAXIMIZED}),
     [](const auto& test) { return test.param.name; });
 
 // Something another program or the user does to the settings file or its folder, undone when

@@ -162,6 +162,59 @@ TEST_F(Keyboard, AcceleratorsFromEveryStop) {
     }
 }
 
+// The focus comes back to the control that had it, as in a dialog, however the window was left:
+// minimized from its system menu and restored as the taskbar restores it, or left for another
+// window by a click there.
+TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
+    // A window of the test's own, for the user to switch to.
+    WNDCLASSW elsewhereClass{};
+    elsewhereClass.lpfnWndProc = DefWindowProcW;
+    elsewhereClass.hInstance = GetModuleHandleW(nullptr);
+    elsewhereClass.lpszClassName = L"Elsewhere";
+    RegisterClassW(&elsewhereClass);
+    const HWND elsewhere =
+        CreateWindowExW(0, L"Elsewhere", L"Elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400,
+                        300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(elsewhere, nullptr);
+    const auto pump = [] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    };
+    const HWND window = jumbla->Window();
+    ASSERT_TRUE(driver::BringToFront(window));
+    enum class Route { MinimizeAndRestore, SwitchAwayAndBack };
+    for (const Route route : {Route::MinimizeAndRestore, Route::SwitchAwayAndBack}) {
+        for (const std::size_t stop :
+             {std::size_t{3}, std::size_t{4}, std::size_t{6}, std::size_t{7}, std::size_t{8}}) {
+            SCOPED_TRACE(testing::Message()
+                         << (route == Route::MinimizeAndRestore ? "minimize" : "switch") << " from "
+                         << testing::PrintToString(TabOrder[stop]));
+            ASSERT_NO_FATAL_FAILURE(TabTo(stop));
+            if (route == Route::MinimizeAndRestore) {
+                PressKeys({VK_MENU, VK_SPACE}); // the system menu
+                ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->HasMenu(); }));
+                PressKeys({'N'}); // Minimize
+                ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(window) != FALSE; }));
+                PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+                ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(window) == FALSE; }));
+            } else {
+                driver::ClickOn(elsewhere);
+                ASSERT_TRUE(driver::WaitUntil([&] {
+                    pump();
+                    return GetForegroundWindow() == elsewhere;
+                }));
+            }
+            // Back as the taskbar and Alt+Tab bring a window back: activated, with no click in it.
+            ASSERT_TRUE(driver::BringToFront(window));
+            jumbla->Settle(); // the system passes the focus through the window on its way
+            EXPECT_TRUE(FocusComesTo(TabOrder[stop]))
+                << "the focus is on " << FocusStop() << " of the tab order";
+        }
+    }
+    DestroyWindow(elsewhere);
+}
+
 TEST_F(Keyboard, UpAndDownStepTheLengthWithinItsRange) {
     // Each case ends with a step back, so that a step which must not change the number is seen
     // to have been taken.

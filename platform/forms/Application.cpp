@@ -1,6 +1,9 @@
 #include "platform/forms/Application.h"
 
 #include "platform/forms/CommonControls.h"
+#include "platform/forms/ScreenPlace.h"
+
+#include <optional>
 
 namespace platform {
 
@@ -60,13 +63,40 @@ std::wstring CurrentMessage() {
     }
 }
 
+// The error box of this thread that is shown, or nullptr.
+HWND ShownErrorBox() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t name[8] = {};
+            if (GetClassNameW(window, name, 8) == 0 || lstrcmpW(name, L"#32770") != 0 ||
+                IsWindowVisible(window) == FALSE)
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 } // namespace
 
-void TApplication::HandleException() const noexcept {
+std::wstring TApplication::ErrorText() {
+    return BoxText(CurrentMessage());
+}
+
+void TApplication::BringErrorToFront() noexcept {
+    // Refused when another program has the user's attention: the box stays where it is.
+    if (const HWND box = ShownErrorBox())
+        SetForegroundWindow(box);
+}
+
+void TApplication::HandleException() noexcept {
     std::wstring text;
     bool made = false;
     try {
-        text = BoxText(CurrentMessage());
+        text = ErrorText();
         made = true;
     } catch (...) {
         // Making the text takes memory, which may be what ran out; the fixed text needs none.
@@ -77,9 +107,18 @@ void TApplication::HandleException() const noexcept {
     const HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
     const bool shown = main != nullptr && IsWindowVisible(main) != FALSE;
     const UINT modality = shown ? MB_APPLMODAL : MB_TASKMODAL | MB_SETFOREGROUND;
+    // The system gives the start's show command (a shortcut's "Run: Minimized", say) to the
+    // first window shown that looks like the program's main one, which a box standing alone
+    // does: the command is spent on an invisible window of the program's own first. That window
+    // goes only with the box: gone before, it could hand the activation to another program.
+    std::optional<StartShowCommandSpent> spent;
+    if (!shown)
+        spent.emplace();
+    ++errorBoxes_;
     // The box is the report; if even it cannot be shown there is no one left to tell.
     MessageBoxW(shown ? main : nullptr, made ? text.c_str() : L"Unexpected error.", Title.c_str(),
                 MB_OK | MB_ICONERROR | modality);
+    --errorBoxes_;
 }
 
 } // namespace platform

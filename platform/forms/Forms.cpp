@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace platform {
 
@@ -366,16 +367,86 @@ void TForm::SetTop(int top) const {
 }
 
 bool TForm::CloseQuery() {
-    bool canClose = true;
-    if (OnCloseQuery) {
+    const std::exception_ptr refusal = AskOnCloseQuery();
+    if (refusal) {
         try {
-            OnCloseQuery(this, canClose);
+            std::rethrow_exception(refusal);
         } catch (...) {
             Application.HandleException();
-            canClose = false;
+        }
+        return false;
+    }
+    return canClose_;
+}
+
+std::exception_ptr TForm::AskOnCloseQuery() {
+    canClose_ = true;
+    if (OnCloseQuery) {
+        try {
+            OnCloseQuery(this, canClose_);
+        } catch (...) {
+            canClose_ = false;
+            return std::current_exception();
         }
     }
-    return canClose;
+    if (canClose_ && blockingEnd_) {
+        // Nothing keeps the session from ending any more. A failure leaves a stale reason, which
+        // only a later refused end of the session would show, and that one replaces it.
+        ShutdownBlockReasonDestroy(handle_);
+        blockingEnd_ = false;
+    }
+    return nullptr;
+}
+
+void TForm::Close() {
+    // One refusal at a time: while an error box is up, another request to close (the taskbar's,
+    // or one sent by another program) brings that box to the front instead of a second one.
+    if (Application.ShowingError()) {
+        Application.BringErrorToFront();
+        return;
+    }
+    if (CloseQuery())
+        DestroyWindow(handle_);
+}
+
+LRESULT TForm::QueryEndSession() {
+    // The system waits on the answer, and on Windows 10 and later its own screen hides every
+    // window meanwhile: the answer comes at once, the system is told why, and the error box
+    // follows once the query is answered.
+    const std::exception_ptr refusal = AskOnCloseQuery();
+    if (refusal == nullptr)
+        return canClose_ ? TRUE : FALSE;
+    std::wstring reason;
+    try {
+        try {
+            std::rethrow_exception(refusal);
+        } catch (...) {
+            reason = TApplication::ErrorText();
+        }
+    } catch (...) {
+        // Out of memory even for the reason: the system names none, and the box still follows.
+    }
+    // A system that cannot take the reason still has the answer, and the box says why.
+    if (!reason.empty() && ShutdownBlockReasonCreate(handle_, reason.c_str()) != FALSE)
+        blockingEnd_ = true;
+    // A box that is up already stays the only one, and a query repeated before the box comes
+    // shows the latest refusal in it. Should the post fail, only the box is missing.
+    pendingRefusal_ = refusal;
+    if (!refusalPosted_ && !Application.ShowingError())
+        refusalPosted_ = PostMessageW(handle_, ShowRefusalMessage, 0, 0) != FALSE;
+    return FALSE;
+}
+
+void TForm::ShowRefusal() {
+    refusalPosted_ = false;
+    const std::exception_ptr refusal = std::exchange(pendingRefusal_, nullptr);
+    if (refusal == nullptr || Application.ShowingError())
+        return;
+    try {
+        std::rethrow_exception(refusal);
+    } catch (...) {
+        Application.HandleException();
+    }
 }
 
 TControl* TForm::ControlOf(HWND window) const {
@@ -473,22 +544,31 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return Default(message, wParam, lParam);
     }
+    // A plain window does not keep its focus by itself: it is saved as the window is left or
+    // minimized, and given back as the window is activated or itself given the focus, as a
+    // dialog does. A minimized window loses the focus, and is not always deactivated first.
     case WM_ACTIVATE:
-        // A plain window does not keep its focus across deactivation by itself.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focused = GetFocus();
-            if (focused != nullptr && IsChild(handle_, focused))
-                focus_ = focused;
-        } else if (focus_ != nullptr) {
-            SetFocus(focus_);
-        }
+        if (LOWORD(wParam) == WA_INACTIVE)
+            SaveFocus();
+        else if (HIWORD(wParam) == 0) // not while minimized: the window itself has the keys
+            RestoreFocus();
         return 0;
+    case WM_SETFOCUS:
+        if (IsIconic(handle_) == FALSE)
+            RestoreFocus();
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            SaveFocus();
+        return Default(message, wParam, lParam);
     case WM_CLOSE:
-        if (CloseQuery())
-            DestroyWindow(handle_);
+        Close();
         return 0;
     case WM_QUERYENDSESSION:
-        return CloseQuery() ? TRUE : FALSE;
+        return QueryEndSession();
+    case ShowRefusalMessage:
+        ShowRefusal();
+        return 0;
     case WM_ENDSESSION:
         if (wParam != FALSE) {
             Application.Terminate();
@@ -502,6 +582,17 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return Default(message, wParam, lParam);
     }
+}
+
+void TForm::SaveFocus() {
+    const HWND focused = GetFocus();
+    if (focused != nullptr && IsChild(handle_, focused))
+        focus_ = focused;
+}
+
+void TForm::RestoreFocus() const {
+    if (focus_ != nullptr && IsChild(handle_, focus_))
+        SetFocus(focus_); // a refusal leaves the focus on the window, where the keys still work
 }
 
 void TForm::PaintInnerBorder() const {

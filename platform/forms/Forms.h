@@ -19,7 +19,9 @@
 //   theme, a control with a fixed colour of its own takes the system's window colours instead.
 // - An exception thrown by a handler goes no further than the form: the application object
 //   reports its message in the error box and the form carries on. Thrown from OnCloseQuery, it
-//   also refuses the close, and a log-off or shut-down that asked through WM_QUERYENDSESSION.
+//   also refuses the close, and a log-off or shut-down that asked through WM_QUERYENDSESSION:
+//   that one is answered at once, the system is given the message as the reason, and the box
+//   comes after the answer. While an error box is up, a request to close shows no second one.
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/FormDefinition.h"
@@ -27,6 +29,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,7 +68,8 @@ public:
     // Shows the form, once, as its start asked (a shortcut may ask for minimized), but never
     // maximized unless it has a maximize button.
     void Show() const;
-    // Asks OnCloseQuery whether the form may close; true when it may.
+    // Asks OnCloseQuery whether the form may close; true when it may. An error it raises is
+    // reported in the error box.
     bool CloseQuery();
 
 protected:
@@ -110,6 +114,15 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
 
+    // Posted to the form to show the error that refused the end of the session, once the query
+    // has been answered.
+    static constexpr UINT ShowRefusalMessage = WM_APP + 2;
+    // Runs OnCloseQuery and leaves its answer in canClose_; returns the error it raised, if any.
+    std::exception_ptr AskOnCloseQuery();
+    void Close();
+    LRESULT QueryEndSession();
+    void ShowRefusal();
+
     void CreateWindowFrom(const FormDefinition& definition);
     void CreateControls(FormDefinition& definition);
     void BindFields(const Published& published);
@@ -117,6 +130,9 @@ private:
     RECT Frame() const;
     TControl* ControlOf(HWND window) const;
     void PaintInnerBorder() const;
+    // Keeps the control that has the focus, and gives it the focus again.
+    void SaveFocus();
+    void RestoreFocus() const;
     void NameUnlabelledControls() const;
     // Takes the form's and its controls' colours from the definition and the system's colours as
     // they are now; under a contrast theme, the system's colours stand in for the design's own.
@@ -130,6 +146,10 @@ private:
     std::vector<std::unique_ptr<TControl>> controls_;
     int borderWidth_ = 0;
     int defaultButtonId_ = 0;
+    bool canClose_ = true;
+    bool blockingEnd_ = false;   // the system has a reason from the form not to end the session
+    bool refusalPosted_ = false; // ShowRefusalMessage is on its way
+    std::exception_ptr pendingRefusal_; // what it is to show
     HWND focus_ = nullptr; // the control to give the focus back to when the form is reactivated
     Color backColorDefinition_, textColorDefinition_;
     COLORREF backColor_ = 0; // the form's face colour, which the picture is blended on

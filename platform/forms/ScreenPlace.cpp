@@ -20,6 +20,26 @@ int StartShowCommand(bool maximizable) {
     return startup.wShowWindow;
 }
 
+StartShowCommandSpent::StartShowCommandSpent() noexcept {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if ((startup.dwFlags & STARTF_USESHOWWINDOW) == 0)
+        return;
+    // Layered and never given its colours, the window is never drawn; transparent to the mouse
+    // and a tool window, it takes no click and shows in no taskbar.
+    window_ =
+        CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, L"STATIC", L"",
+                        WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window_ != nullptr)
+        ShowWindow(window_, SW_SHOWDEFAULT); // the call that takes the start's show command
+}
+
+StartShowCommandSpent::~StartShowCommandSpent() {
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+}
+
 int CaptionHeight(HWND window) {
     // What the frame adds above an empty client area: the border and the caption.
     RECT band{};

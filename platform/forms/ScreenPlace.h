@@ -13,6 +13,22 @@ namespace platform {
 // at its own size and place instead.
 int StartShowCommand(bool maximizable);
 
+// While it lives, the start's show command has been spent on an invisible window of the
+// program's own, shown as the start asked: minimized, maximized or hidden, it stands in no one's
+// way, takes no click and has no taskbar button. The system hands that command to one window
+// only, so the next one shown opens normal. A start that asked for no show command costs
+// nothing, and a window that cannot be made spends nothing.
+class StartShowCommandSpent {
+public:
+    StartShowCommandSpent() noexcept;
+    ~StartShowCommandSpent();
+    StartShowCommandSpent(const StartShowCommandSpent&) = delete;
+    StartShowCommandSpent& operator=(const StartShowCommandSpent&) = delete;
+
+private:
+    HWND window_ = nullptr;
+};
+
 // The height of the band at the top of a window's frame that holds its caption, with the frame's
 // border above the caption.
 int CaptionHeight(HWND window);

@@ -33,27 +33,30 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {
+std::vector<HWND> FindTopLevels(DWORD processId, const wchar_t* className, bool visibleOnly) {
     struct Search {
         DWORD processId;
         const wchar_t* className;
         bool visibleOnly;
-        HWND found;
-    } search{processId, className, visibleOnly, nullptr};
+        std::vector<HWND> found;
+    } search{processId, className, visibleOnly, {}};
     EnumWindows(
         [](HWND window, LPARAM parameter) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(parameter);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             if (owner == s.processId && ClassOf(window) == s.className &&
-                (!s.visibleOnly || IsWindowVisible(window))) {
-                s.found = window;
-                return FALSE;
-            }
+                (!s.visibleOnly || IsWindowVisible(window)))
+                s.found.push_back(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {
+    const std::vector<HWND> found = FindTopLevels(processId, className, visibleOnly);
+    return found.empty() ? nullptr : found.front();
 }
 
 // A failure of the driver itself: the test that met it fails, naming the step and the reason.
@@ -84,6 +87,9 @@ std::optional<Box> ReadAndCloseBox(HWND box) {
     RECT frame{};
     GetWindowRect(box, &frame);
     Box read{WindowText(box), {}, GetWindow(box, GW_OWNER), frame.right - frame.left};
+    read.Minimized = IsIconic(box) != FALSE;
+    read.Maximized = IsZoomed(box) != FALSE;
+    read.InFront = GetForegroundWindow() == box;
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         // The message is the static text that is not the icon.
@@ -178,6 +184,10 @@ std::optional<DWORD> Jumbla::WaitForExit(DWORD milliseconds) {
 
 bool Jumbla::HasBox() {
     return FindTopLevel(process_.dwProcessId, L"#32770", true) != nullptr;
+}
+
+std::size_t Jumbla::BoxCount() const {
+    return FindTopLevels(process_.dwProcessId, L"#32770", false).size();
 }
 
 bool Jumbla::HasMenu() {

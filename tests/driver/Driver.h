@@ -19,12 +19,13 @@ std::wstring TestProgramFolder();
 
 // The error box of a process: its caption, its text, its owner window (nullptr when it has
 // none), its width, and when the driver had read its texts (GetTickCount64), which a box still
-// busy laying out its text holds up.
+// busy laying out its text holds up; whether it was minimized, maximized, or the window in front.
 struct Box {
     std::wstring Caption, Text;
     HWND Owner = nullptr;
     int Width = 0;
     ULONGLONG ReadAt = 0;
+    bool Minimized = false, Maximized = false, InFront = false;
 };
 
 class Jumbla {
@@ -51,6 +52,8 @@ public:
     // An error box of the process, read and closed with OK; nullopt if none showed in time.
     std::optional<Box> WaitForBoxAndClose(DWORD milliseconds = 10000);
     bool HasBox();
+    // How many error boxes the process has, shown or hidden.
+    std::size_t BoxCount() const;
     // Whether the process shows a menu, such as a text box's context menu.
     bool HasMenu();
     // Whether the process has a top-level window of the class, shown or hidden.
