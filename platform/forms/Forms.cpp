@@ -389,13 +389,18 @@ std::exception_ptr TForm::AskOnCloseQuery() {
             return std::current_exception();
         }
     }
-    if (canClose_ && blockingEnd_) {
-        // Nothing keeps the session from ending any more. A failure leaves a stale reason, which
-        // only a later refused end of the session would show, and that one replaces it.
-        ShutdownBlockReasonDestroy(handle_);
-        blockingEnd_ = false;
-    }
+    if (canClose_)
+        WithdrawEndBlock(); // nothing keeps the session from ending any more
     return nullptr;
+}
+
+void TForm::WithdrawEndBlock() {
+    if (!blockingEnd_)
+        return;
+    // A failure leaves a stale reason, which only a later refused end of the session would show,
+    // and that one replaces it.
+    ShutdownBlockReasonDestroy(handle_);
+    blockingEnd_ = false;
 }
 
 void TForm::Close() {
@@ -447,6 +452,9 @@ void TForm::ShowRefusal() {
     } catch (...) {
         Application.HandleException();
     }
+    // The user has read why, and the refused end of the session is over: the reason goes. A
+    // later end of the session that is refused again gives it anew.
+    WithdrawEndBlock();
 }
 
 TControl* TForm::ControlOf(HWND window) const {

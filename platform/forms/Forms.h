@@ -122,6 +122,8 @@ private:
     void Close();
     LRESULT QueryEndSession();
     void ShowRefusal();
+    // Tells the system that the form no longer keeps the session from ending.
+    void WithdrawEndBlock();
 
     void CreateWindowFrom(const FormDefinition& definition);
     void CreateControls(FormDefinition& definition);
