@@ -497,25 +497,6 @@ Interference HideSettingsFile(const std::wstring& folder) {
     return nullptr; // it stays hidden
 }
 
-// The folder lets everyone read it but nobody add to it, as a shared tool's folder often is;
-// the files already in it keep their own access. Wine carries this over to the folder's Unix
-// mode, which then refuses new files to any user but root.
-Interference RefuseNewFiles(const std::wstring& folder) {
-    if (!driver::SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
-        throw std::runtime_error("cannot set the folder's access");
-    // Should this fail, the folder cannot be removed either and is left behind.
-    Interference undo(nullptr, [folder](void*) { driver::SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
-    const std::wstring probe = folder + L"probe.tmp";
-    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        DeleteFileW(probe.c_str());
-        throw std::runtime_error("the folder still takes new files: is the user root?");
-    }
-    return undo;
-}
-
 struct InterferenceCase {
     const char* name;
     // In the way while the program starts and loads, and gone before the close; otherwise it
@@ -559,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const std::wstring& folder) {
                              return HoldSettingsFile(folder, FILE_SHARE_READ | FILE_SHARE_WRITE);
                          }},
-        InterferenceCase{"FolderRefusesNewFiles", false, RefuseNewFiles},
+        InterferenceCase{"FolderRefusesNewFiles", false, driver::RefuseNewFiles},
         InterferenceCase{"HiddenSystemFile", false, HideSettingsFile}),
     [](const auto& test) { return test.param.name; });
 

@@ -205,23 +205,6 @@ Obstacle HoldFile(const std::wstring& path, DWORD share) {
     return Obstacle(file, CloseHandle);
 }
 
-// The folder lets everyone read it but nobody add to it; the file in it keeps its own access.
-// Wine carries this over to the folder's Unix mode, which refuses new files to any user but root.
-Obstacle RefuseNewFiles(const std::wstring& folder) {
-    if (!driver::SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
-        throw std::runtime_error("cannot set the folder's access");
-    Obstacle undo(nullptr, [folder](void*) { driver::SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
-    const std::wstring probe = folder + L"probe.tmp";
-    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        DeleteFileW(probe.c_str());
-        throw std::runtime_error("the folder still takes new files: is the user root?");
-    }
-    return undo;
-}
-
 // The new file cannot be put in the old one's place. Where the file itself can still be
 // written, the record goes into it, which is cut to the record; where it cannot, the old file
 // stays whole. No temporary file is left either way.
@@ -260,10 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
         SaveObstacleCase{
             "HeldUnshared",
             [](const std::wstring&, const std::wstring& file) { return HoldFile(file, 0); }, false},
-        SaveObstacleCase{
-            "FolderRefusesNewFiles",
-            [](const std::wstring& folder, const std::wstring&) { return RefuseNewFiles(folder); },
-            true}),
+        SaveObstacleCase{"FolderRefusesNewFiles",
+                         [](const std::wstring& folder, const std::wstring&) {
+                             return driver::RefuseNewFiles(folder);
+                         },
+                         true}),
     [](const auto& test) { return test.param.name; });
 
 // A program that opens every new file in the folder as soon as it appears, to scan or index

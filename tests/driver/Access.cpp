@@ -53,4 +53,20 @@ std::wstring CurrentUser() {
     return sid;
 }
 
+std::shared_ptr<void> RefuseNewFiles(const std::wstring& folder) {
+    if (!SetAccess(folder, L"D:P(A;;FRFX;;;WD)"))
+        throw std::runtime_error("cannot set the folder's access");
+    // Should this fail, the folder cannot be removed either and is left behind.
+    std::shared_ptr<void> undo(nullptr, [folder](void*) { SetAccess(folder, L"D:P(A;;FA;;;WD)"); });
+    const std::wstring probe = folder + L"probe.tmp";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileW(probe.c_str());
+        throw std::runtime_error("the folder still takes new files: is the user root?");
+    }
+    return undo;
+}
+
 } // namespace driver
