@@ -56,13 +56,15 @@ int WidestBefore(const FormDefinition& form, const ControlDefinition& box) {
 // Where even that room is too narrow (a scalable twin is wider than the raster face designed
 // with), the box's own font is made a pixel smaller at a time, to no less than four fifths of
 // its height, so that the caption stays whole.
-void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, const FontDefinition& formFont) {
+void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, const FontDefinition& formFont,
+                             HFONT madeFormFont) {
     for (ControlDefinition& box : form.Controls) {
         if (box.Kind != ControlKind::CheckBox || box.Text.empty())
             continue;
         FontDefinition font = box.Font.value_or(formFont);
         const int room = WidestBefore(form, box);
-        int needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
+        const UniqueFont ownFont = box.Font ? MakeFont(*box.Font) : UniqueFont();
+        int needed = CheckBoxWidthFor(dc, box.Font ? ownFont.Get() : madeFormFont, box.Text);
         if (needed > room) {
             const int smallest = std::abs(font.Height) * 4 / 5;
             while (needed > room && std::abs(font.Height) > smallest) {
@@ -84,17 +86,24 @@ struct ScalableTwin {
 };
 constexpr ScalableTwin ScalableTwins[] = {{L"MS Sans Serif", L"Microsoft Sans Serif"}};
 
-// A raster face comes in a few sizes only, and the system gives the nearest one for any height
-// asked: far from it (above a tenth off), text would not grow with the density, and a font of the
-// face's scalable twin is made instead. Any other font is kept as it is.
-void UseScalableTwinWhereTooFar(HDC dc, FontDefinition& font) {
+// The scalable twin of a raster face, or nullptr for any other face.
+const wchar_t* ScalableTwinOf(const std::wstring& face) {
     const ScalableTwin* const twin =
         std::find_if(std::begin(ScalableTwins), std::end(ScalableTwins), [&](const auto& t) {
-            return CompareStringOrdinal(t.raster, -1, font.Name.c_str(), -1, TRUE) == CSTR_EQUAL;
+            return CompareStringOrdinal(t.raster, -1, face.c_str(), -1, TRUE) == CSTR_EQUAL;
         });
-    if (twin == std::end(ScalableTwins))
-        return;
-    const UniqueFont made = MakeFont(font);
+    return twin == std::end(ScalableTwins) ? nullptr : twin->scalable;
+}
+
+// Makes the font the definition describes. A raster face comes in a few sizes only, and the
+// system gives the nearest one for any height asked: far from it (above a tenth off), text would
+// not grow with the density, so the definition then names the face's scalable twin instead, and
+// the font made is the twin's. Any other font is made as it is.
+UniqueFont MakeFontOfItsSize(HDC dc, FontDefinition& font) {
+    UniqueFont made = MakeFont(font);
+    const wchar_t* const twin = ScalableTwinOf(font.Name);
+    if (twin == nullptr)
+        return made;
     TEXTMETRICW metrics{};
     {
         const SelectedObject selected(dc, made.Get());
@@ -102,13 +111,15 @@ void UseScalableTwinWhereTooFar(HDC dc, FontDefinition& font) {
             RaiseLastError({L"Cannot measure the font ", font.Name});
     }
     if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0)
-        return;
+        return made;
     // A negative height asks for the characters' height, a positive one for the cell's.
     const int asked = std::abs(font.Height);
     const int got =
         font.Height < 0 ? metrics.tmHeight - metrics.tmInternalLeading : metrics.tmHeight;
-    if (std::abs(got - asked) * 10 > asked)
-        font.Name = twin->scalable;
+    if (std::abs(got - asked) * 10 <= asked)
+        return made;
+    font.Name = twin;
+    return MakeFont(font);
 }
 
 } // namespace
@@ -130,8 +141,7 @@ void ScaleToScreen(FormDefinition& form) {
     if (density != form.PixelsPerInch)
         form.Font.Height = MulDiv(form.Font.Height, density, form.PixelsPerInch);
 
-    UseScalableTwinWhereTooFar(screen.Get(), form.Font);
-    const UniqueFont font = MakeFont(form.Font);
+    const UniqueFont font = MakeFontOfItsSize(screen.Get(), form.Font);
     SIZE zero{};
     {
         const SelectedObject selected(screen.Get(), font.Get());
@@ -141,11 +151,13 @@ void ScaleToScreen(FormDefinition& form) {
     const int measured = zero.cy;
     if (measured != form.TextHeight)
         ScaleBy(form, measured);
+    // A control's own font is made here only to see whether its face has the size; the form
+    // makes it again for the control.
     for (ControlDefinition& control : form.Controls) {
-        if (control.Font)
-            UseScalableTwinWhereTooFar(screen.Get(), *control.Font);
+        if (control.Font && ScalableTwinOf(control.Font->Name) != nullptr)
+            MakeFontOfItsSize(screen.Get(), *control.Font);
     }
-    FitCheckBoxesToCaptions(form, screen.Get(), form.Font);
+    FitCheckBoxesToCaptions(form, screen.Get(), form.Font, font.Get());
 }
 
 } // namespace platform
