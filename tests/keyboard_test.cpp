@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -172,10 +174,12 @@ TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
     elsewhereClass.hInstance = GetModuleHandleW(nullptr);
     elsewhereClass.lpszClassName = L"Elsewhere";
     RegisterClassW(&elsewhereClass);
-    const HWND elsewhere =
+    const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> made(
         CreateWindowExW(0, L"Elsewhere", L"Elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400,
-                        300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(elsewhere, nullptr);
+                        300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr),
+        &DestroyWindow);
+    ASSERT_NE(made, nullptr);
+    const HWND elsewhere = made.get();
     const auto pump = [] {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
@@ -212,7 +216,6 @@ TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
                 << "the focus is on " << FocusStop() << " of the tab order";
         }
     }
-    DestroyWindow(elsewhere);
 }
 
 TEST_F(Keyboard, UpAndDownStepTheLengthWithinItsRange) {
