@@ -21,10 +21,13 @@ if [ -n "$key" ] || [ -n "$password_file" ]; then
         echo "Signing needs both JUMBLA_SIGNING_KEY and JUMBLA_SIGNING_PASSWORD_FILE." >&2
         exit 1
     fi
-    if [ ! -r "$password_file" ]; then
-        echo "Cannot read the password file $password_file (JUMBLA_SIGNING_PASSWORD_FILE)." >&2
+    # Stops before anything is built when a file the signing needs cannot be read.
+    require_readable() {
+        [ -r "$1" ] && return 0
+        echo "Cannot read the $2 $1 ($3)." >&2
         exit 1
-    fi
+    }
+    require_readable "$password_file" "password file" JUMBLA_SIGNING_PASSWORD_FILE
     case $key in
     pkcs11:*)
         if [ -z "${JUMBLA_SIGNING_CERT:-}" ] || [ -z "${JUMBLA_PKCS11_MODULE:-}" ]; then
@@ -32,12 +35,7 @@ if [ -n "$key" ] || [ -n "$password_file" ]; then
             exit 1
         fi
         ;;
-    *)
-        if [ ! -r "$key" ]; then
-            echo "Cannot read the key file $key (JUMBLA_SIGNING_KEY)." >&2
-            exit 1
-        fi
-        ;;
+    *) require_readable "$key" "key file" JUMBLA_SIGNING_KEY ;;
     esac
 fi
 
@@ -79,7 +77,7 @@ jumbla_build_program "$sources" "$work/build" "$sources/cmake/mingw-w64-x86_64.c
 program=$work/build/jumbla.exe
 signature=()
 if [ -n "$key" ]; then
-    address=$(sed -n 's/.*WebAddress\[\] *= *L"\([^"]*\)".*/\1/p' "$sources/window/WebAddress.h")
+    address=$(python3 "$root/scripts/lib/release_files.py" --web-address "$sources")
     # The release's own time as the signing time: the same build and key give the same bytes.
     sign=(osslsigncode sign -h sha256 -n Jumbla -i "$address" -time "$time"
           -readpass "$password_file")

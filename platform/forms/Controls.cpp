@@ -92,7 +92,7 @@ LRESULT TCustomEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             CopySelection();
             return 0;
         }
-        if (wParam == VK_DELETE && shift && !control && !SelectedText().empty()) {
+        if (wParam == VK_DELETE && shift && !control && HasSelection()) {
             CutSelection();
             return 0;
         }
@@ -108,10 +108,20 @@ void TCustomEdit::SelectAll() const {
     SendMessageW(handle_, EM_SETSEL, 0, -1);
 }
 
-std::wstring TCustomEdit::SelectedText() const {
+std::pair<DWORD, DWORD> TCustomEdit::Selection() const {
     DWORD start = 0, end = 0;
     SendMessageW(handle_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+bool TCustomEdit::HasSelection() const {
+    const auto [start, end] = Selection();
+    return start != end;
+}
+
+std::wstring TCustomEdit::SelectedText() const {
+    auto [start, end] = Selection();
     const std::wstring text = Text();
     end = std::min<DWORD>(end, static_cast<DWORD>(text.size()));
     start = std::min(start, end);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -92,6 +93,8 @@ protected:
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
+    std::pair<DWORD, DWORD> Selection() const; // start and end, as the box reports them
+    bool HasSelection() const;
     std::wstring SelectedText() const;
     // What the user's copy and cut do: nothing at all when nothing is selected.
     void CopySelection() const;

@@ -367,31 +367,29 @@ void TForm::SetTop(int top) const {
 }
 
 bool TForm::CloseQuery() {
-    const std::exception_ptr refusal = AskOnCloseQuery();
-    if (refusal) {
+    const CloseAnswer answer = AskOnCloseQuery();
+    if (answer.Refusal) {
         try {
-            std::rethrow_exception(refusal);
+            std::rethrow_exception(answer.Refusal);
         } catch (...) {
             Application.HandleException();
         }
-        return false;
     }
-    return canClose_;
+    return answer.CanClose;
 }
 
-std::exception_ptr TForm::AskOnCloseQuery() {
-    canClose_ = true;
+TForm::CloseAnswer TForm::AskOnCloseQuery() {
+    CloseAnswer answer;
     if (OnCloseQuery) {
         try {
-            OnCloseQuery(this, canClose_);
+            OnCloseQuery(this, answer.CanClose);
         } catch (...) {
-            canClose_ = false;
-            return std::current_exception();
+            return {false, std::current_exception()};
         }
     }
-    if (canClose_)
+    if (answer.CanClose)
         WithdrawEndBlock(); // nothing keeps the session from ending any more
-    return nullptr;
+    return answer;
 }
 
 void TForm::WithdrawEndBlock() {
@@ -418,9 +416,10 @@ LRESULT TForm::QueryEndSession() {
     // The system waits on the answer, and on Windows 10 and later its own screen hides every
     // window meanwhile: the answer comes at once, the system is told why, and the error box
     // follows once the query is answered.
-    const std::exception_ptr refusal = AskOnCloseQuery();
+    const CloseAnswer answer = AskOnCloseQuery();
+    const std::exception_ptr refusal = answer.Refusal;
     if (refusal == nullptr)
-        return canClose_ ? TRUE : FALSE;
+        return answer.CanClose ? TRUE : FALSE;
     std::wstring reason;
     try {
         try {

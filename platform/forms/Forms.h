@@ -117,8 +117,13 @@ private:
     // Posted to the form to show the error that refused the end of the session, once the query
     // has been answered.
     static constexpr UINT ShowRefusalMessage = WM_APP + 2;
-    // Runs OnCloseQuery and leaves its answer in canClose_; returns the error it raised, if any.
-    std::exception_ptr AskOnCloseQuery();
+    // What OnCloseQuery answered: whether the form may close, and the error it raised, if any
+    // (which refuses the close).
+    struct CloseAnswer {
+        bool CanClose = true;
+        std::exception_ptr Refusal;
+    };
+    CloseAnswer AskOnCloseQuery();
     void Close();
     LRESULT QueryEndSession();
     void ShowRefusal();
@@ -148,7 +153,6 @@ private:
     std::vector<std::unique_ptr<TControl>> controls_;
     int borderWidth_ = 0;
     int defaultButtonId_ = 0;
-    bool canClose_ = true;
     bool blockingEnd_ = false;   // the system has a reason from the form not to end the session
     bool refusalPosted_ = false; // ShowRefusalMessage is on its way
     std::exception_ptr pendingRefusal_; // what it is to show

@@ -4,6 +4,7 @@ checksums, the detached signature when there is one, and, given the address the 
 downloaded from, the Scoop manifest and the winget manifests.
 
   release_files.py [--signature PEM] SOURCES JUMBLA_EXE TIME OUT_FOLDER [BASE_URL]
+  release_files.py --web-address SOURCES     (prints the program's web address)
 
 TIME (seconds since 1970) is the time every entry of the archive carries. The archive's bytes
 follow from the inputs alone: entries in a fixed order, with fixed times, attributes and
@@ -264,6 +265,10 @@ def copyright_line(sources):
 
 
 def main(arguments):
+    # The program's web address alone, for the signature's "more information" link.
+    if len(arguments) == 2 and arguments[0] == "--web-address":
+        print(web_address(pathlib.Path(arguments[1])))
+        return
     parser = argparse.ArgumentParser(prog="release_files.py")
     parser.add_argument("--signature", type=pathlib.Path,
                         help="the detached signature of jumbla.exe (PEM)")

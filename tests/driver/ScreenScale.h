@@ -26,7 +26,7 @@ inline int ScreenDensity() {
 // scalable twin, Microsoft Sans Serif, instead.
 inline Scale ScreenScale() {
     const platform::WindowDc screen(nullptr, GetDC(nullptr));
-    const int density = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    const int density = ScreenDensity();
     const int height = density == 120 ? -14 : MulDiv(-14, density, 120);
     TEXTMETRICW metrics{};
     const auto zeroHeight = [&](const wchar_t* face) {

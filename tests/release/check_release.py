@@ -51,6 +51,10 @@ SIGNATURE = f"jumbla-{VERSION}-signature.pem"
 URL = f"{BASE_URL.rstrip('/')}/{ARCHIVE}" if BASE_URL else None
 
 
+# The manifests are written only for a release that knows where it will be downloaded from.
+needs_manifests = unittest.skipIf(BASE_URL is None, "no BASE_URL: the release has no manifests")
+
+
 def archive_hash():
     return hashlib.sha256((DIST / ARCHIVE).read_bytes()).hexdigest()
 
@@ -139,9 +143,8 @@ class Release(unittest.TestCase):
                         f"Get-FileHash jumbla-{VERSION}-win-x64.zip, jumbla.exe"]:
             self.assertIn(command, [line.strip() for line in lines])
 
+    @needs_manifests
     def test_manifest(self):
-        if BASE_URL is None:
-            return
         manifest = json.loads((DIST / "jumbla.json").read_text(encoding="utf-8"))
         # Scoop's schema requires these and knows the rest; an unknown name is a mistake.
         for field in ["version", "homepage", "license"]:
@@ -163,9 +166,8 @@ class Release(unittest.TestCase):
         self.assertEqual(manifest["shortcuts"], [["jumbla.exe", "Jumbla"],
                                                  ["jumbla.exe", "Jumbla (new string)", "auto"]])
 
+    @needs_manifests
     def test_scoop_autoupdate_finds_the_next_version_and_its_checksum(self):
-        if BASE_URL is None:
-            return
         update = json.loads((DIST / "jumbla.json").read_text(encoding="utf-8"))["autoupdate"]
         template = update["architecture"]["64bit"]["url"]
         # This version put into the template gives this release's own address back.
@@ -222,9 +224,8 @@ class Winget(unittest.TestCase):
         return {kind: yaml.safe_load((folder / name).read_text(encoding="utf-8"))
                 for name, kind in names.items()}
 
+    @needs_manifests
     def test_each_manifest_has_its_fields(self):
-        if BASE_URL is None:
-            return
         for kind, manifest in self.manifests().items():
             with self.subTest(manifest=kind):
                 fields = WINGET_FIELDS[kind]
@@ -242,9 +243,8 @@ class Winget(unittest.TestCase):
                                  r'^[^.\s\\/:*?"<>|\x01-\x1f]{1,32}'
                                  r'(\.[^.\s\\/:*?"<>|\x01-\x1f]{1,32}){1,7}$')
 
+    @needs_manifests
     def test_installer_is_the_portable_program_in_the_archive(self):
-        if BASE_URL is None:
-            return
         installer = self.manifests()["installer"]
         self.assertEqual(installer["InstallerType"], "zip")
         self.assertEqual(installer["NestedInstallerType"], "portable")
@@ -257,9 +257,8 @@ class Winget(unittest.TestCase):
                          [{"Architecture": "x64", "InstallerUrl": URL,
                            "InstallerSha256": archive_hash().upper()}])
 
+    @needs_manifests
     def test_locale_names_the_licence_and_where_the_settings_stay(self):
-        if BASE_URL is None:
-            return
         locale = self.manifests()["defaultLocale"]
         self.assertEqual(locale["PackageLocale"], "en-US")
         self.assertEqual(locale["License"], "MIT")
@@ -279,9 +278,8 @@ def osslsigncode(*arguments):
 
 
 class Signature(unittest.TestCase):
+    @unittest.skipIf(CA is None, "the release is not signed (no --ca)")
     def test_signature(self):
-        if CA is None:
-            return
         signed = packed_exe()
         with tempfile.TemporaryDirectory() as folder:
             folder = pathlib.Path(folder)
