@@ -179,7 +179,7 @@ Answer QueryEndSession(HWND window) {
 // screen shows it: empty when it gives none; nullopt under Wine, which keeps no reasons (its
 // ShutdownBlockReasonQuery ends the caller).
 std::optional<std::wstring> BlockReason(HWND window) {
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+    if (driver::RunsUnderWine())
         return std::nullopt;
     wchar_t reason[MAX_STR_BLOCKREASON] = {};
     DWORD size = MAX_STR_BLOCKREASON;

@@ -2,6 +2,7 @@
 #include "platform/system/ModulePath.h"
 #include "settings/Settings.h"
 #include "tests/driver/Access.h"
+#include "tests/driver/Driver.h"
 #include "tests/driver/TempFolder.h"
 
 #include <windows.h>
@@ -299,19 +300,14 @@ TEST_F(SettingsFile, SaveKeepsTheFilesAccess) {
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
 }
 
-// Whether this runs under Wine, which maps access lists to Unix modes: those have no Delete
-// right of their own, and whoever may write to a folder may delete in it.
-bool RunsUnderWine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 // The user may read and write the file but not delete it, and may add files to the folder but
 // not delete them there. The new file, once it has the old one's access list, could not be
 // deleted or renamed by name; the save still leaves nothing behind, keeps the access list and
 // saves the record.
 TEST_F(SettingsFile, SaveWhereTheUserMayNotDelete) {
-    if (RunsUnderWine())
+    // Wine maps access lists to Unix modes: those have no Delete right of their own, and
+    // whoever may write to a folder may delete in it.
+    if (driver::RunsUnderWine())
         GTEST_SKIP() << "Wine maps access lists to Unix modes, which cannot refuse a delete alone";
     const std::wstring user = driver::CurrentUser();
     WriteFile(DefaultRecord);

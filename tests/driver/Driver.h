@@ -91,6 +91,9 @@ private:
     HWND window_ = nullptr;
 };
 
+// Whether the tests run under Wine rather than Windows, for the cases only Windows can show.
+bool RunsUnderWine();
+
 // Polls until the condition holds or the time is up; tells whether it held.
 bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000);
 
