@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -166,7 +167,7 @@ TEST_F(Keyboard, AcceleratorsFromEveryStop) {
 
 // The focus comes back to the control that had it, as in a dialog, however the window was left:
 // minimized from its system menu and restored as the taskbar restores it, or left for another
-// window by a click there.
+// window picked on the taskbar.
 TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
     // A window of the test's own, for the user to switch to.
     WNDCLASSW elsewhereClass{};
@@ -180,10 +181,15 @@ TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
         &DestroyWindow);
     ASSERT_NE(made, nullptr);
     const HWND elsewhere = made.get();
-    const auto pump = [] {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
+    // The other window answers its messages as any running program's does, also while the
+    // test waits on Jumbla: the system activates it whenever Jumbla is minimized.
+    const auto until = [](const std::function<bool()>& condition) {
+        return driver::WaitUntil([&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+            return condition();
+        });
     };
     const HWND window = jumbla->Window();
     ASSERT_TRUE(driver::BringToFront(window));
@@ -197,17 +203,16 @@ TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
             ASSERT_NO_FATAL_FAILURE(TabTo(stop));
             if (route == Route::MinimizeAndRestore) {
                 PressKeys({VK_MENU, VK_SPACE}); // the system menu
-                ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->HasMenu(); }));
+                ASSERT_TRUE(until([&] { return jumbla->HasMenu(); }));
                 PressKeys({'N'}); // Minimize
-                ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(window) != FALSE; }));
+                ASSERT_TRUE(until([&] { return IsIconic(window) != FALSE; }));
                 PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-                ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(window) == FALSE; }));
+                ASSERT_TRUE(until([&] { return IsIconic(window) == FALSE; }));
             } else {
-                driver::ClickOn(elsewhere);
-                ASSERT_TRUE(driver::WaitUntil([&] {
-                    pump();
-                    return GetForegroundWindow() == elsewhere;
-                }));
+                // Another window picked on the taskbar. (A click into it was lost now and then
+                // under Wine, about one run in eight, with the pointer over it.)
+                ASSERT_TRUE(driver::BringToFront(elsewhere));
+                ASSERT_TRUE(until([&] { return GetForegroundWindow() == elsewhere; }));
             }
             // Back as the taskbar and Alt+Tab bring a window back: activated, with no click in it.
             ASSERT_TRUE(driver::BringToFront(window));
