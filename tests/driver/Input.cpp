@@ -53,23 +53,27 @@ void ClickOn(HWND window, Button button) {
         std::abs(resting.y - target.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2)
         target.x += GetSystemMetrics(SM_CXDOUBLECLK);
     // The mouse is moved first, and pressed only once the system has it there: a press sent
-    // with the move may land where the mouse was.
-    std::vector<INPUT> move(1);
-    move[0].type = INPUT_MOUSE;
-    move[0].mi.dx = MulDiv(target.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-    move[0].mi.dy = MulDiv(target.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-    move[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    // with the move may land where the mouse was. Each press carries the spot too, as a real
+    // mouse's reports do, since Wine may take the position back from the X pointer before it
+    // has followed the move.
+    const auto at = [&](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(target.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        input.mi.dy = MulDiv(target.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+        return input;
+    };
+    std::vector<INPUT> move{at(0)};
     Send(move);
     if (!WaitUntil([&] {
-            POINT at{};
-            return GetCursorPos(&at) != FALSE && at.x == target.x && at.y == target.y;
+            POINT now{};
+            return GetCursorPos(&now) != FALSE && now.x == target.x && now.y == target.y;
         }))
         throw std::runtime_error("the mouse did not come to the window");
-    std::vector<INPUT> press(2);
-    press[0].type = press[1].type = INPUT_MOUSE;
     const bool left = button == Button::Left;
-    press[0].mi.dwFlags = left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
-    press[1].mi.dwFlags = left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+    std::vector<INPUT> press{at(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN),
+                             at(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
     Send(press);
 }
 
