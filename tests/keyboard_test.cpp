@@ -167,7 +167,7 @@ TEST_F(Keyboard, AcceleratorsFromEveryStop) {
 
 // The focus comes back to the control that had it, as in a dialog, however the window was left:
 // minimized from its system menu and restored as the taskbar restores it, or left for another
-// window picked on the taskbar.
+// window, by a click into it or picked on the taskbar.
 TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
     // A window of the test's own, for the user to switch to.
     WNDCLASSW elsewhereClass{};
@@ -193,13 +193,18 @@ TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
     };
     const HWND window = jumbla->Window();
     ASSERT_TRUE(driver::BringToFront(window));
-    enum class Route { MinimizeAndRestore, SwitchAwayAndBack };
-    for (const Route route : {Route::MinimizeAndRestore, Route::SwitchAwayAndBack}) {
+    enum class Route { MinimizeAndRestore, ClickElsewhere, PickElsewhere };
+    const struct {
+        Route route;
+        const char* name;
+    } routes[] = {{Route::MinimizeAndRestore, "minimize"},
+                  {Route::ClickElsewhere, "click into another window"},
+                  {Route::PickElsewhere, "pick another window"}};
+    for (const auto& [route, name] : routes) {
         for (const std::size_t stop :
              {std::size_t{3}, std::size_t{4}, std::size_t{6}, std::size_t{7}, std::size_t{8}}) {
             SCOPED_TRACE(testing::Message()
-                         << (route == Route::MinimizeAndRestore ? "minimize" : "switch") << " from "
-                         << testing::PrintToString(TabOrder[stop]));
+                         << name << " from " << testing::PrintToString(TabOrder[stop]));
             ASSERT_NO_FATAL_FAILURE(TabTo(stop));
             if (route == Route::MinimizeAndRestore) {
                 PressKeys({VK_MENU, VK_SPACE}); // the system menu
@@ -209,9 +214,10 @@ TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
                 PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
                 ASSERT_TRUE(until([&] { return IsIconic(window) == FALSE; }));
             } else {
-                // Another window picked on the taskbar. (A click into it was lost now and then
-                // under Wine, about one run in eight, with the pointer over it.)
-                ASSERT_TRUE(driver::BringToFront(elsewhere));
+                if (route == Route::ClickElsewhere)
+                    driver::ClickOn(elsewhere);
+                else // picked on the taskbar
+                    ASSERT_TRUE(driver::BringToFront(elsewhere));
                 ASSERT_TRUE(until([&] { return GetForegroundWindow() == elsewhere; }));
             }
             // Back as the taskbar and Alt+Tab bring a window back: activated, with no click in it.
