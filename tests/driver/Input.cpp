@@ -53,9 +53,9 @@ void ClickOn(HWND window, Button button) {
         std::abs(resting.y - target.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2)
         target.x += GetSystemMetrics(SM_CXDOUBLECLK);
     // The mouse is moved first, and pressed only once the system has it there: a press sent
-    // with the move may land where the mouse was. Each press carries the spot too, as a real
-    // mouse's reports do, since Wine may take the position back from the X pointer before it
-    // has followed the move.
+    // with the move may land where the mouse was. The press and the release carry the spot
+    // too, as a real mouse's reports do: under Wine, one without it now and then landed where
+    // the mouse had been before the move, even once the system reported it at the new spot.
     const auto at = [&](DWORD flags) {
         INPUT input{};
         input.type = INPUT_MOUSE;
