@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <type_traits>
 
@@ -228,6 +229,103 @@ TEST_F(Keyboard, FocusComesBackAfterMinimizeAndSwitching) {
         }
     }
 }
+
+// The default button follows the focus, as in a dialog, on every route the focus takes to a
+// button and away from it. Each route starts from a fresh window, since a walk with Tab would
+// leave the default on another button and hide a fault.
+enum class FocusRoute { ClickCopy, AltC, TabToCopy, CopyThenAltN, CopyThenClickLength, Minimize };
+struct DefaultCase {
+    const char* name;
+    FocusRoute route;
+    const wchar_t* focus;        // where the route leaves the focus
+    const wchar_t* drawnDefault; // the one button drawn as the default
+    Enter enter;
+};
+void PrintTo(const DefaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DefaultButton : public Keyboard, public testing::WithParamInterface<DefaultCase> {
+protected:
+    bool DrawnAsDefault(const wchar_t* name) const {
+        return (GetWindowLongW(C(name), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    }
+    void MinimizeAndRestore() {
+        const HWND window = jumbla->Window();
+        PressKeys({VK_MENU, VK_SPACE}); // the system menu
+        ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->HasMenu(); }));
+        PressKeys({'N'}); // Minimize
+        ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(window) != FALSE; }));
+        PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(window) == FALSE; }));
+        ASSERT_TRUE(driver::BringToFront(window));
+        jumbla->Settle();
+    }
+};
+
+TEST_P(DefaultButton, FollowsTheFocus) {
+    const DefaultCase& c = GetParam();
+    ASSERT_TRUE(FocusComesTo(L"CheckBox1"));
+    switch (c.route) {
+    case FocusRoute::ClickCopy:
+        driver::ClickOn(C(L"Button2"));
+        break;
+    case FocusRoute::AltC:
+        PressKeys({VK_MENU, 'C'});
+        break;
+    case FocusRoute::TabToCopy:
+        ASSERT_NO_FATAL_FAILURE(TabTo(7));
+        break;
+    case FocusRoute::CopyThenAltN:
+        driver::ClickOn(C(L"Button2"));
+        ASSERT_TRUE(FocusComesTo(L"Button2"));
+        PressKeys({VK_MENU, 'N'});
+        break;
+    case FocusRoute::CopyThenClickLength:
+        PressKeys({VK_MENU, 'C'});
+        ASSERT_TRUE(FocusComesTo(L"Button2"));
+        driver::ClickOn(C(L"Edit1"));
+        break;
+    case FocusRoute::Minimize:
+        driver::ClickOn(C(L"Button2"));
+        ASSERT_TRUE(FocusComesTo(L"Button2"));
+        ASSERT_NO_FATAL_FAILURE(MinimizeAndRestore());
+        break;
+    }
+    ASSERT_TRUE(FocusComesTo(c.focus)) << "the focus is on " << FocusStop() << " of the tab order";
+    const wchar_t* const other =
+        std::wstring(c.drawnDefault) == L"Button1" ? L"Button2" : L"Button1";
+    EXPECT_TRUE(driver::WaitUntil([&] { return DrawnAsDefault(c.drawnDefault); }))
+        << "not drawn as the default: " << testing::PrintToString(c.drawnDefault);
+    EXPECT_FALSE(DrawnAsDefault(other))
+        << "also drawn as the default: " << testing::PrintToString(other);
+
+    const std::wstring before = Output();
+    driver::SetClipboardText(L"not a generated string");
+    PressKeys({VK_RETURN});
+    if (c.enter == Enter::Copies) {
+        EXPECT_TRUE(driver::WaitUntil([&] { return driver::ClipboardText() == before; }))
+            << "Enter did not copy";
+        EXPECT_EQ(Output(), before) << "Enter generated";
+    } else {
+        EXPECT_TRUE(driver::WaitUntil([&] { return Output() != before; }))
+            << "Enter did not generate";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, DefaultButton,
+    testing::Values(
+        DefaultCase{"ClickOnCopy", FocusRoute::ClickCopy, L"Button2", L"Button2", Enter::Copies},
+        DefaultCase{"AltC", FocusRoute::AltC, L"Button2", L"Button2", Enter::Copies},
+        DefaultCase{"TabToCopy", FocusRoute::TabToCopy, L"Button2", L"Button2", Enter::Copies},
+        DefaultCase{"CopyThenAltN", FocusRoute::CopyThenAltN, L"CheckBox1", L"Button1",
+                    Enter::Generates},
+        DefaultCase{"CopyThenClickIntoTheLength", FocusRoute::CopyThenClickLength, L"Edit1",
+                    L"Button1", Enter::Generates},
+        DefaultCase{"CopyThenMinimizeAndRestore", FocusRoute::Minimize, L"Button2", L"Button2",
+                    Enter::Copies}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(Keyboard, UpAndDownStepTheLengthWithinItsRange) {
     // Each case ends with a step back, so that a step which must not change the number is seen

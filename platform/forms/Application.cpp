@@ -119,6 +119,8 @@ void TApplication::HandleException() noexcept {
     MessageBoxW(shown ? main : nullptr, made ? text.c_str() : L"Unexpected error.", Title.c_str(),
                 MB_OK | MB_ICONERROR | modality);
     --errorBoxes_;
+    if (errorBoxes_ == 0 && mainForm_)
+        mainForm_->ErrorBoxesClosed();
 }
 
 } // namespace platform

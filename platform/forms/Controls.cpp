@@ -11,6 +11,93 @@
 
 namespace platform {
 
+void TControl::Create(HWND form, int id, HFONT font) {
+    const WindowKind kind = Kind();
+    const DWORD style = WS_CHILD | WS_VISIBLE | kind.Style | (definition_.TabStop ? WS_TABSTOP : 0);
+    handle_ = CreateWindowExW(kind.ExStyle, kind.ClassName, L"", style, definition_.Left,
+                              definition_.Top, definition_.Width, definition_.Height, form,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (handle_ == nullptr)
+        RaiseLastError({L"Cannot create the control ", definition_.Name});
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    Subclass();
+    Created();
+}
+
+void TControl::Subclass() {
+    // The object is found again from the window's user data, which the standard controls leave
+    // to their user.
+    SetLastError(ERROR_SUCCESS);
+    if (SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)) == 0 &&
+        GetLastError() != ERROR_SUCCESS)
+        RaiseLastError({L"Cannot tie the control ", definition_.Name, L" to its object"});
+    systemProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::WindowProcedure)));
+    if (systemProcedure_ == nullptr)
+        RaiseLastError({L"Cannot take over the control ", definition_.Name});
+}
+
+LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    auto* const control = reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) {
+        // The window's last message: from here on it no longer reaches the object.
+        const WNDPROC system = control->systemProcedure_;
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        control->handle_ = nullptr;
+        return CallWindowProcW(system, window, message, wParam, lParam);
+    }
+    // A refused copy, for one, is reported, and the control goes on.
+    return ReportingErrors([&] { return control->HandleMessage(message, wParam, lParam); });
+}
+
+LRESULT TControl::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return CallWindowProcW(systemProcedure_, handle_, message, wParam, lParam);
+}
+
+LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFOCUS: {
+        const LRESULT result = Default(message, wParam, lParam);
+        if (OnFocusTaken)
+            OnFocusTaken();
+        return result;
+    }
+    case WM_SETCURSOR:
+        if (definition_.Cursor == CursorKind::HandPoint && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+void TControl::Connect(const std::function<const TControl*(const std::wstring&)>& /*find*/) const {}
+
+std::optional<LRESULT> TControl::Reflected(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+    case WM_CTLCOLOREDIT:
+        // An editable box keeps the system's window colours unless it has colours of its own.
+        if (!look_.OwnColors)
+            return std::nullopt;
+        [[fallthrough]];
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, look_.Text);
+        SetBkColor(dc, look_.Back);
+        return reinterpret_cast<LRESULT>(look_.Brush);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 std::wstring TControl::Text() const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
@@ -44,38 +131,6 @@ void TCheckBox::SetChecked(bool checked) const {
 
 // Text boxes
 
-void TCustomEdit::Created() {
-    // The box's own procedure is wrapped so that copies and keys can be handled here; the object
-    // is found again from the window's user data.
-    SetLastError(ERROR_SUCCESS);
-    if (SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)) == 0 &&
-        GetLastError() != ERROR_SUCCESS)
-        RaiseLastError({L"Cannot tie the text box ", definition_.Name, L" to its object"});
-    editProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TCustomEdit::WindowProcedure)));
-    if (editProcedure_ == nullptr)
-        RaiseLastError({L"Cannot take over the text box ", definition_.Name});
-}
-
-LRESULT CALLBACK TCustomEdit::WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam) {
-    auto* const edit = reinterpret_cast<TCustomEdit*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY) {
-        // The window's last message: from here on it no longer reaches the object.
-        const WNDPROC system = edit->editProcedure_;
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        edit->handle_ = nullptr;
-        return CallWindowProcW(system, window, message, wParam, lParam);
-    }
-    // A refused copy, for one, is reported, and the box goes on.
-    return ReportingErrors([&] { return edit->HandleMessage(message, wParam, lParam); });
-}
-
-LRESULT TCustomEdit::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return CallWindowProcW(editProcedure_, handle_, message, wParam, lParam);
-}
-
 LRESULT TCustomEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COPY: // Ctrl+C and the context menu's Copy come here too
@@ -101,7 +156,7 @@ LRESULT TCustomEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return Default(message, wParam, lParam);
+    return TControl::HandleMessage(message, wParam, lParam);
 }
 
 void TCustomEdit::SelectAll() const {
@@ -158,7 +213,6 @@ TControl::WindowKind TEdit::Kind() const {
 }
 
 void TEdit::Created() {
-    TCustomEdit::Created();
     // A generated string may be far longer than the edit's default limit of 32767 characters.
     SendMessageW(handle_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     SetText(definition_.Text);
@@ -176,8 +230,14 @@ void TUpDown::Created() {
     SendMessageW(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
 }
 
-void TUpDown::Associate(const TControl& buddy) const {
-    SendMessageW(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy.Handle()), 0);
+void TUpDown::Connect(const std::function<const TControl*(const std::wstring&)>& find) const {
+    if (definition_.Associate.empty())
+        return;
+    const TControl* const buddy = find(definition_.Associate);
+    if (buddy == nullptr)
+        throw Exception(L"The form has no control " + definition_.Associate + L" for " +
+                        definition_.Name + L" to step");
+    SendMessageW(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy->Handle()), 0);
     SetPosition(definition_.Position);
     // Some spin controls pick a width of their own; the definition's size holds.
     if (SetWindowPos(handle_, nullptr, 0, 0, definition_.Width, definition_.Height,
@@ -200,6 +260,15 @@ void TButton::Created() {
     SetText(definition_.Text);
 }
 
+std::optional<LRESULT> TButton::Reflected(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        if (OnClick)
+            OnClick(this);
+        return 0;
+    }
+    return TControl::Reflected(message, wParam, lParam);
+}
+
 // The information box
 
 TControl::WindowKind TMemo::Kind() const {
@@ -212,7 +281,6 @@ TControl::WindowKind TMemo::Kind() const {
 }
 
 void TMemo::Created() {
-    TCustomEdit::Created();
     std::wstring text;
     for (std::size_t i = 0; i < definition_.Lines.size(); ++i)
         text += (i == 0 ? L"" : L"\r\n") + definition_.Lines[i];
@@ -263,28 +331,50 @@ TControl::WindowKind TImage::Kind() const {
     return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
 }
 
-void TImage::LoadPicture(COLORREF backgroundColor) {
+std::optional<LRESULT> TImage::Reflected(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == STN_CLICKED && OnClick)
+            OnClick(this);
+        return 0;
+    case WM_DRAWITEM:
+        Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    default:
+        return TControl::Reflected(message, wParam, lParam);
+    }
+}
+
+LRESULT TImage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == DecodePictureMessage) {
+        LoadPicture();
+        return 0;
+    }
+    return TControl::HandleMessage(message, wParam, lParam);
+}
+
+void TImage::LoadPicture() {
     if (picture_)
         return;
-    picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), backgroundColor);
+    // Blended on the form's face colour, which the control is drawn on.
+    picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), look_.Back);
     InvalidateRect(handle_, nullptr, FALSE); // a failed redraw request leaves the next paint
 }
 
-void TImage::ForgetPicture() {
+void TImage::ColorsChanged() {
     picture_.reset();
     decodeRequested_ = false;
 }
 
-void TImage::Draw(const DRAWITEMSTRUCT& item, HBRUSH background) {
+void TImage::Draw(const DRAWITEMSTRUCT& item) {
     // Drawing failures are left alone: the next paint draws the picture again.
-    FillRect(item.hDC, &item.rcItem, background);
+    FillRect(item.hDC, &item.rcItem, look_.Brush);
     if (!picture_) {
         // The first paint shows the window at once; the picture follows as soon as the message
         // loop is free, because loading the system's imaging component takes a while.
         if (!decodeRequested_) {
             decodeRequested_ = true;
-            PostMessageW(GetParent(handle_), DecodePictureMessage, 0,
-                         reinterpret_cast<LPARAM>(handle_));
+            PostMessageW(handle_, DecodePictureMessage, 0, 0);
         }
         return;
     }

@@ -22,18 +22,47 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // One standard control on a form. Its window is a child of the form's window, destroyed with it.
+// Every control's window runs through the control's own procedure first, and the messages that
+// the system sends the form about a control (its click, its colours, its drawing) are handed
+// back to that control by the form: a control answers for itself.
 class TControl : public TObject {
 public:
     explicit TControl(const ControlDefinition& definition) : definition_(definition) {}
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
     HWND Handle() const noexcept { return handle_; }
     const std::wstring& Name() const noexcept { return definition_.Name; }
     const ControlDefinition& Definition() const noexcept { return definition_; }
 
     TNotifyEvent OnClick;
+    // Told whenever the control takes the keyboard focus, by whatever route: the form's default
+    // button follows it.
+    std::function<void()> OnFocusTaken;
+
+    // Creates the control's window on the form with its control ID and font (the font goes in
+    // before the text: some controls size things from the font they have), then sets it up.
+    void Create(HWND form, int id, HFONT font);
+    // Ties the control to the others of its form once all exist; `find` gives the control of a
+    // name, or nullptr.
+    virtual void Connect(const std::function<const TControl*(const std::wstring&)>& find) const;
+
+    // How the control is coloured: its text, its background and the brush that paints it, set by
+    // the form from the definition or from the form's own colours.
+    struct Look {
+        COLORREF Text = 0, Back = 0;
+        HBRUSH Brush = nullptr;
+        bool OwnColors = false; // set by the definition rather than taken from the form
+    };
+    void SetLook(const Look& look) noexcept { look_ = look; }
+    // The system's colours have changed and the form has taken its own again.
+    virtual void ColorsChanged() {}
+
+    // Answers a message that the system sent the form about this control (WM_COMMAND,
+    // WM_DRAWITEM, WM_CTLCOLOR..., WM_SETCURSOR, or a message the control posted to the form);
+    // nullopt leaves it to the form's default handling.
+    virtual std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
-    friend class TForm;
-
     std::wstring Text() const;
     void SetText(const std::wstring& text) const;
 
@@ -45,18 +74,22 @@ protected:
     virtual WindowKind Kind() const = 0;
     // Called once the window exists, with the font already set.
     virtual void Created() {}
-
-    // How the control is coloured: its text, its background and the brush that paints it, set by
-    // the form from the definition or from the form's own colours.
-    struct Look {
-        COLORREF Text = 0, Back = 0;
-        HBRUSH Brush = nullptr;
-        bool OwnColors = false; // set by the definition rather than taken from the form
-    };
+    // Handles one message of the control's own window; the default hands it to the system's
+    // procedure for this kind of control.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     ControlDefinition definition_;
     HWND handle_ = nullptr;
     Look look_;
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    // Takes the window's messages through WindowProcedure, keeping the system's procedure.
+    void Subclass();
+
+    WNDPROC systemProcedure_ = nullptr; // the system's own procedure for this kind of control
 };
 
 class TCheckBox : public TControl {
@@ -85,22 +118,15 @@ public:
     void CopyToClipboard() const;
 
 protected:
-    void Created() override;
-    // Handles one message of the box; the default hands it to the system's own procedure.
-    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
     std::pair<DWORD, DWORD> Selection() const; // start and end, as the box reports them
     bool HasSelection() const;
     std::wstring SelectedText() const;
     // What the user's copy and cut do: nothing at all when nothing is selected.
     void CopySelection() const;
     void CutSelection() const;
-
-    WNDPROC editProcedure_ = nullptr; // the system's own procedure for text boxes
 };
 
 class TEdit : public TCustomEdit {
@@ -117,17 +143,19 @@ class TUpDown : public TControl {
 public:
     using TControl::TControl;
     void SetPosition(int position) const;
+    // Binds the arrows to the text box that they step.
+    void Connect(const std::function<const TControl*(const std::wstring&)>& find) const override;
 
 protected:
-    friend class TForm;
     WindowKind Kind() const override;
     void Created() override;
-    void Associate(const TControl& buddy) const;
 };
 
 class TButton : public TControl {
 public:
     using TControl::TControl;
+    // A click: by the mouse, the keyboard, or Enter while this is the default button.
+    std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     WindowKind Kind() const override;
@@ -155,26 +183,30 @@ protected:
     void Created() override;
 };
 
-// A picture, drawn by the form: centred in the control, not stretched, over the form's colour.
-// The picture is decoded only once the control is first painted, so a form that is never shown
-// never pays for it.
+// A picture, drawn by the control itself: centred in the control, not stretched, over the form's
+// colour. The picture is decoded only once the control is first painted, so a form that is never
+// shown never pays for it.
 class TImage : public TControl {
 public:
     using TControl::TControl;
 
-    // Posted to the form by the first paint: decode the picture, then paint it.
-    static constexpr UINT DecodePictureMessage = WM_APP + 1;
-
-protected:
-    friend class TForm;
-    WindowKind Kind() const override;
-    void Draw(const DRAWITEMSTRUCT& item, HBRUSH background);
-    void LoadPicture(COLORREF backgroundColor);
+    // Its click and its drawing.
+    std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Drops the decoded picture, blended on a colour that no longer holds; the next paint
     // decodes it again.
-    void ForgetPicture();
+    void ColorsChanged() override;
+
+protected:
+    WindowKind Kind() const override;
+    // The decoding that the first paint asks for.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Posted to the control itself by its first paint: decode the picture, then paint it.
+    static constexpr UINT DecodePictureMessage = WM_APP + 1;
+    void Draw(const DRAWITEMSTRUCT& item);
+    void LoadPicture();
+
     std::optional<Picture> picture_;
     bool decodeRequested_ = false;
 };

@@ -427,4 +427,12 @@ FormDefinition ParseFormDefinition(std::wstring_view text) {
     return Parser(text).Parse();
 }
 
+int ControlId(const FormDefinition& definition, std::wstring_view name) {
+    constexpr int FirstControlId = 100;
+    for (std::size_t i = 0; i < definition.Controls.size(); ++i)
+        if (definition.Controls[i].Name == name)
+            return FirstControlId + static_cast<int>(i);
+    throw Exception(L"The form definition has no control " + std::wstring(name));
+}
+
 } // namespace platform

@@ -71,4 +71,9 @@ struct FormDefinition {
 // value of the wrong type, a missing end) raises an Exception naming the line.
 FormDefinition ParseFormDefinition(std::wstring_view text);
 
+// The control ID of the window of the control of that name: its place in the definition, counted
+// from 100, above the dialog manager's own IDs (IDOK, IDCANCEL, ...). It identifies the control
+// from outside the program too. Raises when the definition has no such control.
+int ControlId(const FormDefinition& definition, std::wstring_view name);
+
 } // namespace platform

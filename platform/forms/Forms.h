@@ -23,15 +23,19 @@
 //   that one is answered at once, the system is given the message as the reason, and the box
 //   comes after the answer. While an error box is up, a request to close shows no second one.
 
+#include "platform/forms/CloseGuard.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/DefaultButton.h"
+#include "platform/forms/FocusKeeper.h"
+#include "platform/forms/FormBinding.h"
+#include "platform/forms/FormControls.h"
 #include "platform/forms/FormDefinition.h"
+#include "platform/forms/FormPaint.h"
 #include "platform/forms/Gdi.h"
 
 #include <windows.h>
 
-#include <exception>
-#include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +44,12 @@ namespace platform {
 // A top-level window built from a stored form definition: its controls are created from the
 // definition, handed to the derived form's fields by name, and their events bound to its handlers
 // by name. It behaves as a dialog for the keyboard (tab order, accelerators, default button).
+// Each of its concerns has a piece of its own: its controls (FormControls, FormBinding), its
+// colours and painting (FormPaint), its place (FormPlace), its first showing (FormShow), its
+// focus (FocusKeeper), its default button (DefaultButton), and its close (CloseGuard).
 class TForm : public TObject {
 public:
-    TForm() = default;
+    TForm();
     ~TForm() override;
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
@@ -71,18 +78,11 @@ public:
     // Asks OnCloseQuery whether the form may close; true when it may. An error it raises is
     // reported in the error box.
     bool CloseQuery();
+    // Called by the application once the last error box that was up is closed.
+    void ErrorBoxesClosed() noexcept;
 
 protected:
     // What a derived form publishes for its definition to fill and bind.
-    struct FieldBinding {
-        std::wstring Name;
-        std::function<bool(TControl&)> Assign; // false when the control is of another kind
-    };
-    struct HandlerBinding {
-        std::wstring Name;
-        TNotifyEvent Notify;
-        TCloseQueryEvent CloseQuery;
-    };
     struct Published {
         std::wstring DefinitionResource;
         std::vector<FieldBinding> Fields;
@@ -114,55 +114,21 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
 
-    // Posted to the form to show the error that refused the end of the session, once the query
-    // has been answered.
-    static constexpr UINT ShowRefusalMessage = WM_APP + 2;
-    // What OnCloseQuery answered: whether the form may close, and the error it raised, if any
-    // (which refuses the close).
-    struct CloseAnswer {
-        bool CanClose = true;
-        std::exception_ptr Refusal;
-    };
-    CloseAnswer AskOnCloseQuery();
-    void Close();
-    LRESULT QueryEndSession();
-    void ShowRefusal();
-    // Tells the system that the form no longer keeps the session from ending.
-    void WithdrawEndBlock();
-
     void CreateWindowFrom(const FormDefinition& definition);
-    void CreateControls(FormDefinition& definition);
-    void BindFields(const Published& published);
     void BindHandlers(const Published& published, const FormDefinition& definition);
-    RECT Frame() const;
-    TControl* ControlOf(HWND window) const;
-    void PaintInnerBorder() const;
-    // Keeps the control that has the focus, and gives it the focus again.
-    void SaveFocus();
-    void RestoreFocus() const;
-    void NameUnlabelledControls() const;
-    // Takes the form's and its controls' colours from the definition and the system's colours as
-    // they are now; under a contrast theme, the system's colours stand in for the design's own.
-    void TakeColors();
-    // Takes the colours again and draws everything anew in them.
-    void FollowSystemColors();
-    void Command(WPARAM wParam, LPARAM lParam);
-    LRESULT ControlColors(HDC dc, HWND control) const;
+    LRESULT CalculateClientArea(WPARAM wParam, LPARAM lParam);
+    LRESULT PaintFrame(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Reflect(UINT message, WPARAM wParam, LPARAM lParam);
+    void EndSession(WPARAM wParam);
+    void Destroyed() const;
 
     HWND handle_ = nullptr;
-    std::vector<std::unique_ptr<TControl>> controls_;
-    int borderWidth_ = 0;
-    int defaultButtonId_ = 0;
-    bool blockingEnd_ = false;   // the system has a reason from the form not to end the session
-    bool refusalPosted_ = false; // ShowRefusalMessage is on its way
-    std::exception_ptr pendingRefusal_; // what it is to show
-    HWND focus_ = nullptr; // the control to give the focus back to when the form is reactivated
-    Color backColorDefinition_, textColorDefinition_;
-    COLORREF backColor_ = 0; // the form's face colour, which the picture is blended on
-    UniqueBrush backBrush_;
+    FormControls controls_;
+    std::optional<FormPaint> paint_;
     UniqueFont font_;
-    std::vector<UniqueFont> controlFonts_;
-    std::vector<UniqueBrush> controlBrushes_;
+    FocusKeeper focus_;
+    DefaultButton defaultButton_;
+    CloseGuard closing_;
 };
 
 } // namespace platform

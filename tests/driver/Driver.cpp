@@ -1,8 +1,10 @@
 #include "tests/driver/Driver.h"
 
+#include "platform/forms/FormDefinition.h"
 #include "platform/system/File.h"
 #include "platform/system/Memory.h"
 #include "platform/system/ModulePath.h"
+#include "platform/system/UniqueHandle.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,10 +16,6 @@
 namespace driver {
 
 namespace {
-
-const std::vector<std::wstring> ControlNames{L"CheckBox1", L"CheckBox2", L"Excl",      L"Label1",
-                                             L"Edit1",     L"UpDown1",   L"Edit2",     L"Button1",
-                                             L"Memo1",     L"Button2",   L"CheckBox3", L"Image1"};
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
@@ -62,6 +60,36 @@ HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {
 // A failure of the driver itself: the test that met it fails, naming the step and the reason.
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+// The main window's form definition as the program file carries it, from which the tests learn
+// each control's ID.
+struct ModuleTraits {
+    using Handle = HMODULE;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle module) noexcept { FreeLibrary(module); }
+};
+
+platform::FormDefinition DesignOf(const std::wstring& program) {
+    const platform::UniqueHandle<ModuleTraits> loadedFile(
+        LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!loadedFile)
+        Fail("cannot read the program's resources");
+    const HMODULE module = loadedFile.Get();
+    const HRSRC found = FindResourceW(module, L"TFORM1", MAKEINTRESOURCEW(10)); // RT_RCDATA
+    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const DWORD size = found != nullptr ? SizeofResource(module, found) : 0;
+    const char* bytes =
+        loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    std::wstring text;
+    if (bytes != nullptr && size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        text.resize(static_cast<std::size_t>(MultiByteToWideChar(
+            CP_UTF8, 0, bytes, static_cast<int>(size), text.data(), static_cast<int>(size))));
+    }
+    if (text.empty())
+        Fail("the program carries no form definition");
+    return platform::ParseFormDefinition(text);
 }
 
 struct WindowTraits {
@@ -139,6 +167,7 @@ Jumbla::Jumbla(InPlace, const std::wstring& folder, const std::wstring& argument
 void Jumbla::Start(const std::wstring& program, const std::wstring& arguments,
                    std::optional<WORD> showCommand) {
     const std::wstring path = folder_ + program;
+    program_ = path;
     std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -221,12 +250,12 @@ std::vector<HWND> Jumbla::Controls() const {
 }
 
 HWND Jumbla::Control(const wchar_t* name) const {
-    const auto found = std::find(ControlNames.begin(), ControlNames.end(), name);
-    const std::vector<HWND> controls = Controls();
-    const auto index = static_cast<std::size_t>(found - ControlNames.begin());
-    if (found == ControlNames.end() || index >= controls.size())
+    if (!design_)
+        design_ = DesignOf(program_);
+    const HWND control = GetDlgItem(window_, platform::ControlId(*design_, name));
+    if (control == nullptr)
         throw std::runtime_error("no such control");
-    return controls[index];
+    return control;
 }
 
 std::wstring Jumbla::Text(HWND control) const {

@@ -2,6 +2,8 @@
 
 // Drives jumbla.exe from another process, as a user would: starts it from a folder of its own,
 // finds its window and controls, sends clicks and keys, reads texts, boxes and the clipboard.
+#include "platform/forms/FormDefinition.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -62,7 +64,8 @@ public:
     HWND Window() const { return window_; }
     // The visible controls in creation order (which is the tab order).
     std::vector<HWND> Controls() const;
-    HWND Control(const wchar_t* name) const; // by the designer's name
+    // A control by the designer's name, found by the control ID that the form definition gives it.
+    HWND Control(const wchar_t* name) const;
     std::wstring Text(HWND control) const;
 
     // Sends a message from a helper thread and waits for it to be handled, closing any error box
@@ -87,6 +90,8 @@ private:
                std::optional<WORD> showCommand);
 
     std::wstring folder_;
+    std::wstring program_; // the program file started
+    mutable std::optional<platform::FormDefinition> design_;
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
 };

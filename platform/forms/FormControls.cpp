@@ -1,0 +1,126 @@
+#include "platform/forms/FormControls.h"
+
+#include "platform/forms/FormScaling.h"
+#include "platform/system/Exception.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition) {
+    switch (definition.Kind) {
+    case ControlKind::CheckBox:
+        return std::make_unique<TCheckBox>(definition);
+    case ControlKind::Edit:
+        return std::make_unique<TEdit>(definition);
+    case ControlKind::UpDown:
+        return std::make_unique<TUpDown>(definition);
+    case ControlKind::Button:
+        return std::make_unique<TButton>(definition);
+    case ControlKind::Memo:
+        return std::make_unique<TMemo>(definition);
+    case ControlKind::Label:
+        return std::make_unique<TLabel>(definition);
+    case ControlKind::Image:
+        return std::make_unique<TImage>(definition);
+    }
+    throw Exception(L"Unknown kind of control " + definition.Name);
+}
+
+// The controls in the order they are created: the tab order, those that take no focus last,
+// with each label that names a control moved to just before that control. Creation order is the
+// z-order, and the system's accessibility proxy names a text box from the label just before it.
+// A label takes no focus, so the tab order stays as it was.
+std::vector<const ControlDefinition*> CreationOrder(const FormDefinition& definition) {
+    std::vector<const ControlDefinition*> order;
+    for (const ControlDefinition& control : definition.Controls)
+        order.push_back(&control);
+    std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        const auto rank = [](const ControlDefinition* c) {
+            return c->TabOrder < 0 ? INT_MAX : c->TabOrder;
+        };
+        return rank(a) < rank(b);
+    });
+    const auto named = [&](const std::wstring& name) {
+        return std::find_if(order.begin(), order.end(),
+                            [&](const ControlDefinition* c) { return c->Name == name; });
+    };
+    for (const ControlDefinition& control : definition.Controls) {
+        if (control.FocusControl.empty())
+            continue;
+        order.erase(named(control.Name));
+        const auto target = named(control.FocusControl);
+        if (target == order.end())
+            throw Exception(L"The form has no control " + control.FocusControl + L" for " +
+                            control.Name + L" to name");
+        order.insert(target, &control);
+    }
+    return order;
+}
+
+// The window that a message to the form is about, for the messages that the system sends a
+// control's parent.
+HWND ControlOfMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return reinterpret_cast<HWND>(lParam); // none for a menu or an accelerator
+    case WM_DRAWITEM:
+        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void FormControls::Create(HWND form, const FormDefinition& definition, HFONT formFont) {
+    for (const ControlDefinition* controlDefinition : CreationOrder(definition)) {
+        // The form keeps the object before its window exists: whatever of its set-up fails, the
+        // object lives as long as the window that may already point at it.
+        controls_.push_back(MakeControl(*controlDefinition));
+        TControl& control = *controls_.back();
+        HFONT font = formFont;
+        if (controlDefinition->Font) {
+            fonts_.push_back(MakeFont(*controlDefinition->Font));
+            font = fonts_.back().Get();
+        }
+        const int id = ControlId(definition, controlDefinition->Name);
+        control.Create(form, id, font);
+        if (controlDefinition->Default)
+            defaultButtonId_ = id;
+        if (firstInTabOrder_ == nullptr && controlDefinition->TabStop)
+            firstInTabOrder_ = control.Handle();
+    }
+    const auto find = [this](const std::wstring& name) -> const TControl* {
+        const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                        [&](const auto& c) { return c->Name() == name; });
+        return found == controls_.end() ? nullptr : found->get();
+    };
+    for (const auto& control : controls_)
+        control->Connect(find);
+}
+
+TControl* FormControls::Find(HWND window) const {
+    if (window == nullptr)
+        return nullptr;
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [window](const auto& c) { return c->Handle() == window; });
+    return found == controls_.end() ? nullptr : found->get();
+}
+
+std::optional<LRESULT> FormControls::Reflect(UINT message, WPARAM wParam, LPARAM lParam) const {
+    TControl* const control = Find(ControlOfMessage(message, wParam, lParam));
+    if (control == nullptr)
+        return std::nullopt;
+    return control->Reflected(message, wParam, lParam);
+}
+
+} // namespace platform

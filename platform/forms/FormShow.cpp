@@ -1,0 +1,54 @@
+#include "platform/forms/FormShow.h"
+
+#include "platform/forms/ScreenPlace.h"
+
+namespace platform {
+
+namespace {
+
+void SetIcons(HWND form) {
+    // Shared icons belong to the system's icon cache and are never destroyed by the program; a
+    // missing one leaves the default icon.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto icon = [&](int width, int height) {
+        return reinterpret_cast<LPARAM>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                   GetSystemMetrics(width),
+                                                   GetSystemMetrics(height), LR_SHARED));
+    };
+    SendMessageW(form, WM_SETICON, ICON_BIG, icon(SM_CXICON, SM_CYICON));
+    SendMessageW(form, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON, SM_CYSMICON));
+}
+
+void NameUnlabelledControls(HWND form, const std::vector<std::unique_ptr<TControl>>& controls) {
+    // Screen readers name a text box from the label just before it. A box that the design gives
+    // no label of its own gets a hidden one holding its accessible name; without it, the box
+    // would be read with the name of some earlier label. Each label is a child window of the
+    // form and goes with it. A label that cannot be made or placed leaves the box as it was: it
+    // is still there to be used, only not named.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const auto& control : controls) {
+        const std::wstring& name = control->Definition().AccessibleName;
+        if (name.empty())
+            continue;
+        const HWND label =
+            CreateWindowExW(0, L"STATIC", name.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                            0, form, nullptr, instance, nullptr);
+        if (label == nullptr)
+            continue;
+        const HWND before = GetWindow(control->Handle(), GW_HWNDPREV);
+        SetWindowPos(label, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+} // namespace
+
+void ShowFirstTime(HWND form, const std::vector<std::unique_ptr<TControl>>& controls) {
+    SetIcons(form);
+    NameUnlabelledControls(form, controls);
+    const bool maximizable = (GetWindowLongW(form, GWL_STYLE) & WS_MAXIMIZEBOX) != 0;
+    ShowWindow(form, StartShowCommand(maximizable));
+    UpdateWindow(form); // a failed first paint is repaired by the next one
+}
+
+} // namespace platform
