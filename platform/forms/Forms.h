@@ -80,6 +80,8 @@ public:
     bool CloseQuery();
     // Called by the application once the last error box that was up is closed.
     void ErrorBoxesClosed() noexcept;
+    // The form's close and the refusals that are pending.
+    const CloseGuard& Closing() const noexcept { return closing_; }
 
 protected:
     // What a derived form publishes for its definition to fill and bind.
