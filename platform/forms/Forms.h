@@ -14,14 +14,21 @@
 //   order is also the order the Tab key follows. A label with a FocusControl is created just
 //   before that control instead, where screen readers look for the control's name; it takes no
 //   focus, so the Tab key passes it by. A box with an AccessibleName gets a hidden label of that
-//   name just before it once the form is shown.
+//   name just before it once the form is shown. Each control's window has the control ID that
+//   its place in the definition gives it (ControlId), by which it can be found from outside.
+// - A control answers for itself: the form hands it the messages that the system sends the form
+//   about it (its click, its colours, its drawing), and every control's window runs through the
+//   control's own procedure first.
+// - The form behaves as a dialog for the keyboard: the focus comes back after the window was
+//   left, and the default button follows the focus.
 // - Colours named after the system's follow the system while the form runs. Under a contrast
 //   theme, a control with a fixed colour of its own takes the system's window colours instead.
 // - An exception thrown by a handler goes no further than the form: the application object
 //   reports its message in the error box and the form carries on. Thrown from OnCloseQuery, it
 //   also refuses the close, and a log-off or shut-down that asked through WM_QUERYENDSESSION:
 //   that one is answered at once, the system is given the message as the reason, and the box
-//   comes after the answer. While an error box is up, a request to close shows no second one.
+//   comes after the answer; the reason goes once no refusal is pending. While an error box is
+//   up, a request to close shows no second one.
 
 #include "platform/forms/CloseGuard.h"
 #include "platform/forms/Controls.h"
