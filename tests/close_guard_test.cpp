@@ -12,12 +12,13 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
 // The error boxes of this process that are shown.
-std::size_t ShownBoxes() {
-    std::size_t count = 0;
+std::vector<HWND> ShownBoxes() {
+    std::vector<HWND> boxes;
     EnumWindows(
         [](HWND window, LPARAM found) -> BOOL {
             DWORD process = 0;
@@ -25,28 +26,11 @@ std::size_t ShownBoxes() {
             wchar_t name[8] = {};
             if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
                 GetClassNameW(window, name, 8) != 0 && lstrcmpW(name, L"#32770") == 0)
-                ++*reinterpret_cast<std::size_t*>(found);
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
-HWND ShownBox() {
-    HWND box = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM found) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t name[8] = {};
-            if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-                GetClassNameW(window, name, 8) == 0 || lstrcmpW(name, L"#32770") != 0)
-                return TRUE;
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&box));
-    return box;
+        reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
 }
 
 // Whether the system holds a reason from the window not to end the session. Wine keeps none.
@@ -76,9 +60,10 @@ protected:
     // What the user does: waits for the box and closes it with OK, after `meanwhile`.
     template <typename Meanwhile> std::thread User(Meanwhile meanwhile) {
         return std::thread([this, meanwhile] {
-            EXPECT_TRUE(driver::WaitUntil([] { return ShownBox() != nullptr; }, 10000));
+            EXPECT_TRUE(driver::WaitUntil([] { return !ShownBoxes().empty(); }, 10000));
             meanwhile();
-            SendMessageW(ShownBox(), WM_COMMAND, IDOK, 0);
+            for (const HWND box : ShownBoxes())
+                SendMessageW(box, WM_COMMAND, IDOK, 0);
             userDone = true;
         });
     }
@@ -93,7 +78,7 @@ TEST_F(EndSessionReason, GoesWhenTheCloseBoxThatRefusedIsClosed) {
         // are there once it returns.
         answer = SendMessageW(Form(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         blockingMeanwhile = Blocking();
-        EXPECT_EQ(ShownBoxes(), 1u) << "the log-off showed a second box";
+        EXPECT_EQ(ShownBoxes().size(), 1u) << "the log-off showed a second box";
     });
     SendMessageW(Form(), WM_CLOSE, 0, 0); // returns once the box is closed
     user.join();
@@ -112,7 +97,7 @@ TEST_F(EndSessionReason, GoesWhenTheBoxThatCameFirstIsClosed) {
     std::thread user = User([&] {
         Sleep(300); // time for the refusal's own box to come, were it to
         blockingMeanwhile = Blocking();
-        EXPECT_EQ(ShownBoxes(), 1u);
+        EXPECT_EQ(ShownBoxes().size(), 1u);
     });
     // Generate with that length raises; its box pumps the messages, the refusal's among them.
     SendMessageW(Form1->Button1->Handle(), BM_CLICK, 0, 0);
@@ -123,7 +108,7 @@ TEST_F(EndSessionReason, GoesWhenTheBoxThatCameFirstIsClosed) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&message);
-    EXPECT_EQ(ShownBoxes(), 0u);
+    EXPECT_TRUE(ShownBoxes().empty());
 }
 
 TEST_F(EndSessionReason, GoesWhenTheRefusalsOwnBoxIsClosed) {

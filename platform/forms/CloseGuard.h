@@ -25,8 +25,6 @@ public:
     // has been answered.
     static constexpr UINT ShowRefusalMessage = WM_APP + 2;
 
-    // Whether the form may close; an error is reported in the error box.
-    bool CloseQuery(HWND form);
     // WM_CLOSE: closes the form, unless it is refused.
     void Close(HWND form);
     // WM_QUERYENDSESSION: the answer.
@@ -45,6 +43,8 @@ private:
         std::exception_ptr Refusal; // the error that refused, if any
     };
     Answer Ask(HWND form);
+    // Whether the form may close; an error is reported in the error box.
+    bool CloseQuery(HWND form);
     // Withdraws the reason once nothing refused is pending: no box up, none on its way.
     void Settle(HWND form) noexcept;
     void WithdrawEndBlock(HWND form) noexcept;

@@ -124,10 +124,6 @@ void TForm::MoveOntoScreen() const {
     MoveIntoReach(handle_);
 }
 
-bool TForm::CloseQuery() {
-    return closing_.CloseQuery(handle_);
-}
-
 void TForm::ErrorBoxesClosed() noexcept {
     closing_.ErrorBoxesClosed(handle_);
 }

@@ -82,9 +82,6 @@ public:
     // Shows the form, once, as its start asked (a shortcut may ask for minimized), but never
     // maximized unless it has a maximize button.
     void Show() const;
-    // Asks OnCloseQuery whether the form may close; true when it may. An error it raises is
-    // reported in the error box.
-    bool CloseQuery();
     // Called by the application once the last error box that was up is closed.
     void ErrorBoxesClosed() noexcept;
     // The form's close and the refusals that are pending.
