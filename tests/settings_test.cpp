@@ -347,7 +347,7 @@ TEST_F(SettingsFile, KilledSaveLeavesNoNewFile) {
 // settings file is). Another running save holds its new file open, shared with nobody, from its
 // creation to its rename; this test holds such a file as that save would, in its own process,
 // which the system's sharing checks treat as any other.
-enum class Kind { Plain, Hidden, ReadOnly, Folder, SecondName, Held, HeldMarked };
+enum class Kind { Plain, Hidden, ReadOnly, Folder, SecondName, Held, HeldMarked, Read };
 
 struct Neighbour {
     std::wstring name;
@@ -377,6 +377,12 @@ void Make(const TempFolder& folder, const Neighbour& n, std::vector<platform::Un
     }
     default:
         folder.WriteFile(n.name, DefaultRecord);
+        if (n.kind == Kind::Read) {
+            held.emplace_back(CreateFileW(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            made = static_cast<bool>(held.back());
+        }
         if (n.kind == Kind::Hidden || n.kind == Kind::ReadOnly)
             made = SetFileAttributesW(path.c_str(), n.kind == Kind::Hidden
                                                         ? FILE_ATTRIBUTE_HIDDEN
@@ -400,6 +406,8 @@ TEST_F(SettingsFile, SaveRemovesOnlyAbandonedNewFiles) {
         {L"jumbla.dat.77-1.tmp", Kind::Hidden, true},
         {L"jumbla.dat.55-2.tmp", Kind::Held, false},
         {L"jumbla.dat.55-3.tmp", Kind::HeldMarked, false},
+        // read by another program, which lets it be deleted: left while anyone has it open
+        {L"jumbla.dat.55-4.tmp", Kind::Read, false},
         // marked read-only by someone: a save never makes it so
         {L"jumbla.dat.56-0.tmp", Kind::ReadOnly, false},
         {L"jumbla.dat.57-0.tmp", Kind::Folder, false},
@@ -434,10 +442,19 @@ TEST_F(SettingsFile, SaveRemovesOnlyAbandonedNewFiles) {
     Settings.Length = 99;
     SaveSettings();
     EXPECT_EQ(ReadFile(), RecordBytes());
-    std::vector<std::wstring> left = FolderContents();
-    std::sort(left.begin(), left.end());
+    const auto listed = [&] {
+        std::vector<std::wstring> names = FolderContents();
+        std::sort(names.begin(), names.end());
+        return names;
+    };
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(listed(), expected);
+
+    // A file marked for deletion keeps its name until the last handle to it closes: whether the
+    // save marked the held ones shows once they are let go. The one its holder marked goes.
+    held.clear();
+    std::erase(expected, L"jumbla.dat.55-3.tmp");
+    EXPECT_EQ(listed(), expected);
 }
 
 // What the user has set up on the file outlives the save: an access list that lets only its owner
