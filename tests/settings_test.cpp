@@ -15,7 +15,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -287,18 +286,19 @@ TEST_F(SettingsFile, NewFileStaysOutOfAWatchersReach) {
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
 }
 
-// The size of the file in the folder, as its folder lists it; nullopt when there is none.
-std::optional<DWORD> ListedSize(const std::wstring& path) {
+// Whether the folder lists the file. A file marked for deletion is listed until its last handle
+// closes, though it can no longer be opened or asked for its size.
+bool Listed(const std::wstring& path) {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(path.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+        return false;
     FindClose(search);
-    return found.nFileSizeLow;
+    return true;
 }
 
 // A save ended part-way, as a crash ends it: its process is stopped and killed while its new
-// file, record written, waits to be renamed over an old file that another program reads. The
+// file waits to be renamed over an old file that another program reads. The
 // system deletes the new file as the killed process's handles close; the old file keeps its
 // record.
 TEST_F(SettingsFile, KilledSaveLeavesNoNewFile) {
@@ -321,12 +321,14 @@ TEST_F(SettingsFile, KilledSaveLeavesNoNewFile) {
         const std::wstring newFile = platform::LongPathForm(
             ExeFolder + L"jumbla.dat." + std::to_wstring(started.dwProcessId) + L"-0.tmp");
         driver::WaitUntil([&] {
-            return ListedSize(newFile) == sizeof Settings ||
-                   WaitForSingleObject(started.hProcess, 0) == WAIT_OBJECT_0;
+            return Listed(newFile) || WaitForSingleObject(started.hProcess, 0) == WAIT_OBJECT_0;
         });
-        // Stopped first, so that it is killed while the new file is there for certain.
+        // The save marks and writes its new file within a moment of its creation, then waits
+        // out the reader for a tenth of a second. It is stopped there, and killed while the new
+        // file is there for certain.
+        Sleep(20);
         ASSERT_NE(SuspendThread(started.hThread), static_cast<DWORD>(-1));
-        killed = ListedSize(newFile) == sizeof Settings;
+        killed = Listed(newFile);
         if (killed) {
             ASSERT_TRUE(TerminateProcess(started.hProcess, 1));
         } else {
