@@ -2,6 +2,7 @@
 
 #include "platform/system/File.h"
 #include "platform/system/Retry.h"
+#include "settings/TemporaryFiles.h"
 
 #include <windows.h>
 
@@ -41,28 +42,24 @@ bool WriteRecord(HANDLE file) {
 // A new file beside the settings file, open on one handle from its creation to its rename and
 // shared with nobody meanwhile. Whatever is done to it on the way, above all the access list it
 // is given, cannot take away the rights that handle was opened with, so the file can always be
-// renamed or deleted. Deleted when it goes without having been put in place.
+// renamed or deleted. Deleted when it goes without having been put in place; once marked with
+// MarkForDeletion, also when the process ends before that, killed or not, as the system closes
+// the handle. Only a power cut can leave it then, for the next save to remove.
 class NewFile {
 public:
     NewFile() = default;
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
     ~NewFile() {
-        if (file_ && !placed_) {
-            FILE_DISPOSITION_INFO disposition{TRUE};
-            // Deleted as the handle closes; should the system refuse even that, nothing is left
-            // to try.
-            SetFileInformationByHandle(file_.Get(), FileDispositionInfo, &disposition,
-                                       sizeof disposition);
-        }
+        if (file_ && !placed_)
+            SetDeletion(true); // should the system refuse even that, nothing is left to try
     }
 
     // Creates the file with these attributes; false when no new file can be made in the folder.
     bool Create(DWORD attributes) {
-        for (unsigned attempt = 0; attempt < 16; ++attempt) {
-            path_ = platform::LongPathForm(ExeFolder + FileName + L"." +
-                                           std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                           std::to_wstring(attempt) + L".tmp");
+        for (DWORD attempt = 0; attempt < 16; ++attempt) {
+            path_ = platform::LongPathForm(
+                ExeFolder + TemporaryFileName(FileName, GetCurrentProcessId(), attempt));
             file_.Reset(CreateFileW(path_.c_str(),
                                     GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr,
                                     CREATE_NEW, attributes, nullptr));
@@ -70,10 +67,14 @@ public:
                 return true;
             if (GetLastError() != ERROR_FILE_EXISTS)
                 return false;
-            // left over from an earlier run with the same process id: another name is tried
+            // a file of that name that no save could remove: another name is tried
         }
         return false;
     }
+
+    // Has the system delete the file as its handle closes, until the rename. Where it refuses,
+    // the save goes on all the same.
+    void MarkForDeletion() { marked_ = SetDeletion(true); }
 
     HANDLE Get() const { return file_.Get(); }
     const std::wstring& Path() const { return path_; }
@@ -90,8 +91,17 @@ public:
         rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
         std::memcpy(rename->FileName, target.c_str(), (target.size() + 1) * sizeof(wchar_t));
         placed_ = platform::RetryFor(RenamePatience, [&] {
-            return SetFileInformationByHandle(file_.Get(), FileRenameInfo, rename,
-                                              static_cast<DWORD>(buffer.size())) != FALSE;
+            // The mark comes off for the rename alone: a file renamed with it would take the
+            // settings with it as the handle closes. While the old file is held, the rename is
+            // waited for with the mark on.
+            if (HeldByAnother(target) || (marked_ && !SetDeletion(false)))
+                return false;
+            if (SetFileInformationByHandle(file_.Get(), FileRenameInfo, rename,
+                                           static_cast<DWORD>(buffer.size())) != FALSE)
+                return true;
+            if (marked_)
+                marked_ = SetDeletion(true);
+            return false;
         });
         if (placed_)
             FlushFileBuffers(file_.Get()); // commits the rename, which stands whatever this says
@@ -99,8 +109,24 @@ public:
     }
 
 private:
+    // Whether another program has the file open without letting it be deleted, which refuses a
+    // rename over it.
+    static bool HeldByAnother(const std::wstring& path) {
+        const platform::UniqueFile file(CreateFileW(
+            path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return !file && GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+
+    bool SetDeletion(bool deleted) {
+        FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleted)};
+        return SetFileInformationByHandle(file_.Get(), FileDispositionInfo, &disposition,
+                                          sizeof disposition) != FALSE;
+    }
+
     std::wstring path_;
     platform::UniqueFile file_;
+    bool marked_ = false;
     bool placed_ = false;
 };
 
@@ -206,13 +232,21 @@ bool ReplaceWithNewFile(const std::wstring& target, DWORD attributes, bool exist
             return false;
         std::vector<std::byte> access = AccessOf(old.Get());
         const DWORD handedOn = attributes & HandedOnAttributes;
-        // The access list comes last, once the streams, opened by name, are in.
+        // The streams, opened by name, come first, before the file is marked for deletion (which
+        // may keep them from being opened) and before it has the old file's access list.
         if (access.empty() || !file.Create(handedOn != 0 ? handedOn : FILE_ATTRIBUTE_NORMAL) ||
-            !WriteRecord(file.Get()) || !CopyNamedStreams(old.Get(), target, file.Path()) ||
+            !CopyNamedStreams(old.Get(), target, file.Path()))
+            return false;
+        file.MarkForDeletion();
+        if (!WriteRecord(file.Get()) ||
             SetKernelObjectSecurity(file.Get(), DACL_SECURITY_INFORMATION, access.data()) == FALSE)
             return false;
-    } else if (!file.Create(FILE_ATTRIBUTE_NORMAL) || !WriteRecord(file.Get())) {
-        return false;
+    } else {
+        if (!file.Create(FILE_ATTRIBUTE_NORMAL))
+            return false;
+        file.MarkForDeletion();
+        if (!WriteRecord(file.Get()))
+            return false;
     }
     return file.PutInPlaceOf(target);
 }
@@ -265,6 +299,8 @@ bool LoadSettings() {
 }
 
 void SaveSettings() {
+    // Whatever this save does, the new files of earlier ones that never finished go first.
+    RemoveAbandonedTemporaryFiles(ExeFolder, FileName);
     if (StoredFileUnread)
         return; // the file this run could not read keeps what it holds
     const std::wstring target = SettingsPath();

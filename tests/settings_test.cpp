@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -283,6 +284,179 @@ TEST_F(SettingsFile, NewFileStaysOutOfAWatchersReach) {
     held.clear();
     EXPECT_EQ(ReadFile(), RecordBytes());
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
+}
+
+// Whether the folder lists the file. A file marked for deletion is listed until its last handle
+// closes, though it can no longer be opened or asked for its size.
+bool Listed(const std::wstring& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return true;
+}
+
+// A save ended part-way, as a crash ends it: its process is stopped and killed while its new
+// file waits to be renamed over an old file that another program reads. The
+// system deletes the new file as the killed process's handles close; the old file keeps its
+// record.
+TEST_F(SettingsFile, KilledSaveLeavesNoNewFile) {
+    WriteFile(DefaultRecord);
+    const Obstacle reader = HoldFile(FilePath(), FILE_SHARE_READ | FILE_SHARE_WRITE);
+    bool killed = false;
+    // A save that ends before it is caught (the rename is waited for only briefly) writes in
+    // place and is tried again.
+    for (int attempt = 0; attempt < 5 && !killed; ++attempt) {
+        const Bytes old = ReadFile();
+        // The folder ends with "\", doubled so that it does not escape the closing quote.
+        std::wstring command =
+            L"\"" + driver::TestProgramFolder() + L"save_settings.exe\" \"" + ExeFolder + L"\\\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &started));
+        const Obstacle process(started.hProcess, CloseHandle), thread(started.hThread, CloseHandle);
+        const std::wstring newFile = platform::LongPathForm(
+            ExeFolder + L"jumbla.dat." + std::to_wstring(started.dwProcessId) + L"-0.tmp");
+        driver::WaitUntil([&] {
+            return Listed(newFile) || WaitForSingleObject(started.hProcess, 0) == WAIT_OBJECT_0;
+        });
+        // The save marks and writes its new file within a moment of its creation, then waits
+        // out the reader for a tenth of a second. It is stopped there, and killed while the new
+        // file is there for certain.
+        Sleep(20);
+        ASSERT_NE(SuspendThread(started.hThread), static_cast<DWORD>(-1));
+        killed = Listed(newFile);
+        if (killed) {
+            ASSERT_TRUE(TerminateProcess(started.hProcess, 1));
+        } else {
+            ResumeThread(started.hThread);
+        }
+        ASSERT_EQ(WaitForSingleObject(started.hProcess, 10000), WAIT_OBJECT_0);
+        if (killed) {
+            EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
+            EXPECT_EQ(ReadFile(), old);
+        }
+    }
+    EXPECT_TRUE(killed) << "every save ended before it could be stopped";
+}
+
+// Files beside the settings file whose names are close to those of a save's new files. A save
+// removes the new files of earlier saves that never finished, and only those: files of exactly
+// such a name that nobody holds open, plain, as a save makes them (hidden, too, when the
+// settings file is). Another running save holds its new file open, shared with nobody, from its
+// creation to its rename; this test holds such a file as that save would, in its own process,
+// which the system's sharing checks treat as any other.
+enum class Kind { Plain, Hidden, ReadOnly, Folder, SecondName, Held, HeldMarked, Read };
+
+struct Neighbour {
+    std::wstring name;
+    Kind kind;
+    bool removed;
+};
+
+// Puts the neighbour in the folder; a held one stays open on a handle added to `held`.
+void Make(const TempFolder& folder, const Neighbour& n, std::vector<platform::UniqueFile>& held) {
+    const std::wstring path = platform::LongPathForm(folder.Path() + n.name);
+    bool made = true;
+    switch (n.kind) {
+    case Kind::Folder:
+        made = CreateDirectoryW(path.c_str(), nullptr) != FALSE;
+        break;
+    case Kind::Held:
+    case Kind::HeldMarked: {
+        held.emplace_back(CreateFileW(path.c_str(),
+                                      GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        made =
+            held.back() && (n.kind == Kind::Held ||
+                            SetFileInformationByHandle(held.back().Get(), FileDispositionInfo,
+                                                       &disposition, sizeof disposition) != FALSE);
+        break;
+    }
+    default:
+        folder.WriteFile(n.name, DefaultRecord);
+        if (n.kind == Kind::Read) {
+            held.emplace_back(CreateFileW(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            made = static_cast<bool>(held.back());
+        }
+        if (n.kind == Kind::Hidden || n.kind == Kind::ReadOnly)
+            made = SetFileAttributesW(path.c_str(), n.kind == Kind::Hidden
+                                                        ? FILE_ATTRIBUTE_HIDDEN
+                                                        : FILE_ATTRIBUTE_READONLY) != FALSE;
+        if (n.kind == Kind::SecondName)
+            made = CreateHardLinkW(platform::LongPathForm(folder.Path() + L"second.dat").c_str(),
+                                   path.c_str(), nullptr) != FALSE;
+    }
+    if (!made)
+        throw std::runtime_error("cannot make a file beside the settings file");
+}
+
+TEST_F(SettingsFile, SaveRemovesOnlyAbandonedNewFiles) {
+    const std::wstring ownProcess = std::to_wstring(GetCurrentProcessId());
+    const std::vector<Neighbour> neighbours{
+        {L"jumbla.dat.12-3.tmp", Kind::Plain, true},
+        {L"jumbla.dat.0-0.tmp", Kind::Plain, true},
+        {L"jumbla.dat.4294967295-15.tmp", Kind::Plain, true},
+        // left by an earlier run that had this process's id: the name this save takes first
+        {L"jumbla.dat." + ownProcess + L"-0.tmp", Kind::Plain, true},
+        {L"jumbla.dat.77-1.tmp", Kind::Hidden, true},
+        {L"jumbla.dat.55-2.tmp", Kind::Held, false},
+        {L"jumbla.dat.55-3.tmp", Kind::HeldMarked, false},
+        // read by another program, which lets it be deleted: left while anyone has it open
+        {L"jumbla.dat.55-4.tmp", Kind::Read, false},
+        // marked read-only by someone: a save never makes it so
+        {L"jumbla.dat.56-0.tmp", Kind::ReadOnly, false},
+        {L"jumbla.dat.57-0.tmp", Kind::Folder, false},
+        {L"jumbla.dat.58-0.tmp", Kind::SecondName, false},
+        // not names a save gives
+        {L"jumbla.dat.tmp", Kind::Plain, false},
+        {L"jumbla.dat.12-3.tmp.bak", Kind::Plain, false},
+        {L"xjumbla.dat.1-2.tmp", Kind::Plain, false},
+        {L"jumbla.dat.12-.tmp", Kind::Plain, false},
+        {L"jumbla.dat.-3.tmp", Kind::Plain, false},
+        {L"jumbla.dat.12.tmp", Kind::Plain, false},
+        {L"jumbla.dat.1-2-3.tmp", Kind::Plain, false},
+        {L"jumbla.dat.012-4.tmp", Kind::Plain, false},
+        {L"jumbla.dat.12-04.tmp", Kind::Plain, false},
+        {L"jumbla.dat.+12-5.tmp", Kind::Plain, false},
+        {L"jumbla.dat.1a-2.tmp", Kind::Plain, false},
+        {L"jumbla.dat.\u0661\u0662-3.tmp", Kind::Plain, false}, // Arabic-Indic digits
+        {L"jumbla.dat.4294967296-0.tmp", Kind::Plain, false},   // no process has that id
+        {L"JUMBLA.DAT.12-6.TMP", Kind::Plain, false},
+        {L"jumbla.dat.12-7.temp", Kind::Plain, false},
+        {L"other.dat.12-3.tmp", Kind::Plain, false},
+    };
+    WriteFile(DefaultRecord);
+    std::vector<platform::UniqueFile> held;
+    std::vector<std::wstring> expected{L"jumbla.dat", L"second.dat"};
+    for (const Neighbour& n : neighbours) {
+        Make(folder, n, held);
+        if (!n.removed)
+            expected.push_back(n.name);
+    }
+    ASSERT_TRUE(LoadSettings());
+    Settings.Length = 99;
+    SaveSettings();
+    EXPECT_EQ(ReadFile(), RecordBytes());
+    const auto listed = [&] {
+        std::vector<std::wstring> names = FolderContents();
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed(), expected);
+
+    // A file marked for deletion keeps its name until the last handle to it closes: whether the
+    // save marked the held ones shows once they are let go. The one its holder marked goes.
+    held.clear();
+    std::erase(expected, L"jumbla.dat.55-3.tmp");
+    EXPECT_EQ(listed(), expected);
 }
 
 // What the user has set up on the file outlives the save: an access list that lets only its owner

@@ -15,6 +15,14 @@ struct FileTraits {
 };
 using UniqueFile = UniqueHandle<FileTraits>;
 
+struct FindTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle search) noexcept { FindClose(search); }
+};
+// A search of a folder, from FindFirstFileW.
+using UniqueFind = UniqueHandle<FindTraits>;
+
 // Closes the file now and tells whether the system reported the close as successful.
 bool CloseFile(UniqueFile& file) noexcept;
 
