@@ -477,6 +477,13 @@ class Signature(unittest.TestCase):
                              "-in", folder / "build.exe", "-out", folder / "attached.exe")
                 return (folder / "attached.exe").read_bytes()
 
+            def attached_without_authority():
+                # osslsigncode checks what it wrote against the system's bundle, which does not
+                # hold the authority, and says so; the file it wrote is right all the same.
+                code = osslsigncode("attach-signature", "-sigin", DIST / SIGNATURE,
+                                    "-in", folder / "build.exe", "-out", folder / "bare.exe")
+                return code == 1 and (folder / "bare.exe").read_bytes() == signed
+
             rows = [
                 ("the signed exe verifies against the certificate authority",
                  lambda: osslsigncode("verify", "-CAfile", CA, "-in", folder / "signed.exe") == 0),
@@ -486,6 +493,8 @@ class Signature(unittest.TestCase):
                  lambda: removed() == EXE),
                 ("the detached signature on a build made elsewhere gives the signed exe",
                  lambda: attached() == signed),
+                ("without -CAfile attaching reports a failed check and writes the signed exe",
+                 attached_without_authority),
             ]
             for what, holds in rows:
                 with self.subTest(what):
