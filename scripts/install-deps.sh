@@ -5,7 +5,9 @@
 set -euo pipefail
 
 packages=(g++-mingw-w64-x86-64 cmake make wine wine64 xvfb xauth fonts-wine fonts-liberation2
-          googletest python3 python3-yaml git unzip openssl osslsigncode "$@")
+          googletest python3 python3-yaml python3-jsonschema git unzip openssl osslsigncode "$@")
+# Node.js with npm, for the workflow checker; a Node.js of another origin that has npm will do.
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes a release in dist/: jumbla.exe built afresh from the sources and, given a key, signed,
-# packed with README.txt and LICENSE.txt in a reproducible archive, the archive's checksums, the
-# detached signature, and, given the address the archive will be downloaded from, the Scoop and
-# winget manifests.
+# packed with README.txt, RELEASE-NOTES.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt in a
+# reproducible archive, the archive's checksums, the detached signature, BUILDINFO.txt, and, given
+# the address the archive will be downloaded from, the Scoop and winget manifests.
 #   release.sh [BASE_URL]
 # Signing (see the README): JUMBLA_SIGNING_KEY, a PKCS#12 file or a pkcs11: URI, and
 # JUMBLA_SIGNING_PASSWORD_FILE, the file with its password or PIN; with a token also
@@ -44,6 +44,7 @@ engine=()
 [[ $key == pkcs11:* ]] && engine=(libengine-pkcs11-openssl)
 "$root/scripts/install-deps.sh" "${engine[@]}"
 
+commit=
 work=$(mktemp -d "${TMPDIR:-/tmp}/jumbla-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 sources=$work/sources
@@ -51,6 +52,7 @@ mkdir -p "$sources"
 
 if [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$root" ]; then
     git -C "$root" archive HEAD | tar -C "$sources" -xf -
+    commit=$(git -C "$root" rev-parse HEAD)
     if [ -n "$(git -C "$root" status --porcelain)" ]; then
         echo "The tree has changes that are not committed: the release leaves them out." >&2
     fi
@@ -73,6 +75,9 @@ esac
 
 echo "Building jumbla.exe from a copy of the sources ..."
 jumbla_build_program "$sources" "$work/build" "$sources/cmake/mingw-w64-x86_64.cmake" Release
+# Every library the link took in must have its notice in the archive.
+python3 "$root/scripts/lib/third_party_notices.py" check "$work/build" \
+    "$sources/THIRD-PARTY-NOTICES.txt"
 
 program=$work/build/jumbla.exe
 signature=()
@@ -91,7 +96,12 @@ if [ -n "$key" ]; then
         ;;
     *) sign+=(-pkcs12 "$key") ;;
     esac
-    [ -n "${JUMBLA_TIMESTAMP_URL:-}" ] && sign+=(-ts "$JUMBLA_TIMESTAMP_URL")
+    if [ -n "${JUMBLA_TIMESTAMP_URL:-}" ]; then
+        sign+=(-ts "$JUMBLA_TIMESTAMP_URL")
+    else
+        echo "Warning: no JUMBLA_TIMESTAMP_URL, so the signature has no time stamp: Windows" \
+            "stops accepting it once the certificate expires. A public release wants one." >&2
+    fi
     echo "Signing jumbla.exe ..."
     "${sign[@]}" -in "$program" -out "$work/jumbla.exe"
     osslsigncode extract-signature -pem -in "$work/jumbla.exe" -out "$work/signature.pem"
@@ -102,8 +112,8 @@ else
         "to sign it."
 fi
 
-python3 "$root/scripts/lib/release_files.py" "${signature[@]}" "$sources" "$program" "$time" \
-    "$work/dist" ${base_url:+"$base_url"}
+python3 "$root/scripts/lib/release_files.py" "${signature[@]}" --build "$work/build/jumbla.exe" \
+    ${commit:+--commit "$commit"} "$sources" "$program" "$time" "$work/dist" ${base_url:+"$base_url"}
 # dist/ holds this release alone, and only once it is complete.
 rm -rf "$root/dist"
 mv "$work/dist" "$root/dist"

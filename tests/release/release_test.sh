@@ -4,8 +4,8 @@
 # given SOURCE_DATE_EPOCH, signed with a certificate of a throwaway authority made here. The
 # first two archives must be the same byte for byte and hold the build's jumbla.exe, the signed
 # one must check against that authority and give the build back without its signature, the
-# checksums must check, and the manifests must be right. Then the signed archive is unpacked into
-# a fresh folder and the program run from there under Wine.
+# checksums must check, and the manifests and the notices must be right. Then the signed archive
+# is unpacked into a fresh folder and the program run from there under Wine.
 #   release_test.sh SOURCE_FOLDER BUILD_FOLDER JUMBLA_EXE UNPACKED_RELEASE_TEST_EXE
 set -euo pipefail
 source_folder=$1 build=$2 built=$3 unpacked_test=$4
@@ -99,24 +99,29 @@ release env -u SOURCE_DATE_EPOCH TZ=UTC "$a/scripts/release.sh" "$base_url" | te
 grep -q "not signed" "$work/a.log" || fail "the unsigned release does not say so"
 (umask 077 && release env -u SOURCE_DATE_EPOCH TZ=America/St_Johns "$c/scripts/release.sh" \
     "$base_url")
-# Signed, and without a download address: no manifests, and a word on why.
-(umask 077 && release env SOURCE_DATE_EPOCH="$time" TZ=Asia/Kathmandu \
+# Signed without a time stamp, and without a download address: no manifests, and a word on why.
+(umask 077 && release env -u JUMBLA_TIMESTAMP_URL SOURCE_DATE_EPOCH="$time" TZ=Asia/Kathmandu \
     JUMBLA_SIGNING_KEY="$keys/code.p12" JUMBLA_SIGNING_PASSWORD_FILE="$keys/password" \
-    "$b/scripts/release.sh") | tee "$work/b.log"
+    "$b/scripts/release.sh") 2>&1 | tee "$work/b.log"
 grep -q BASE_URL "$work/b.log" || fail "the release without an address does not say why"
+grep -q "Warning: no JUMBLA_TIMESTAMP_URL" "$work/b.log" ||
+    fail "the release signed without a time stamp does not warn"
 
 archive=$(cd "$a/dist" && echo jumbla-*-win-x64.zip)
 diff -r "$a/dist" "$c/dist"
 echo "The releases of the checkout and of the CR LF clone are the same, byte for byte"
-python3 "$here/check_release.py" "$a/dist" "$built" "$time" "$base_url"
-python3 "$here/check_release.py" --ca "$keys/ca.pem" "$b/dist" "$built" "$time"
+python3 "$here/check_release.py" "$build" "$a/dist" "$built" "$time" "$base_url"
+python3 "$here/check_release.py" --ca "$keys/ca.pem" "$build" "$b/dist" "$built" "$time"
 
-# Checked as a download is: the archive and SHA256SUMS in one folder, the archive unpacked there.
+# Checked as a download is: the files SHA256SUMS names in one folder, the archive unpacked there.
 for dist in "$a/dist" "$b/dist"; do
     download=$(mktemp -d "$work/download.XXXXXX")
     cp "$dist/$archive" "$dist/SHA256SUMS" "$download/"
+    signature=$(cd "$dist" && ls jumbla-*-signature.pem 2>/dev/null || true)
+    [ -n "$signature" ] && cp "$dist/$signature" "$download/"
     (cd "$download" && unzip -q "$archive" && sha256sum -c SHA256SUMS) | tee "$work/sums"
-    diff <(printf '%s: OK\njumbla.exe: OK\n' "$archive") "$work/sums"
+    diff <(printf '%s: OK\njumbla.exe: OK\n' "$archive"
+           [ -z "$signature" ] || printf '%s: OK\n' "$signature") "$work/sums"
 done
 
 # The signed archive unpacked into a fresh folder that the program's user may write to (started
@@ -128,5 +133,6 @@ unzip -q "$b/dist/$archive" -d "$unpacked"
 chmod 0777 "$unpacked"
 JUMBLA_UNPACKED="Z:${unpacked//\//\\}" "$source_folder/scripts/wine.sh" "$build" "$unpacked_test"
 left=$(cd "$unpacked" && LC_ALL=C ls -A | tr '\n' ' ')
-[ "$left" = "LICENSE.txt README.txt jumbla.dat jumbla.exe " ] ||
+expected="LICENSE.txt README.txt RELEASE-NOTES.txt THIRD-PARTY-NOTICES.txt jumbla.dat jumbla.exe "
+[ "$left" = "$expected" ] ||
     fail "the unpacked folder holds: $left"
