@@ -45,6 +45,8 @@ protected:
     }
     // Tabs forward from wherever the focus is to the given stop, waiting for each step.
     void TabTo(std::size_t stop) {
+        // The window may still be handing the focus to its control after an activation.
+        driver::WaitUntil([&] { return FocusStop() < Stops; });
         std::size_t at = FocusStop();
         ASSERT_LT(at, Stops) << "the focus is outside the tab order";
         while (at != stop) {
