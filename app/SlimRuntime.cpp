@@ -20,8 +20,9 @@ int __snprintf_lite(char* buffer, std::size_t size, const char* format, std::va_
 namespace {
 
 // A misuse that the runtime reports with a message: a standard exception with the runtime's
-// message, as the runtime's own would be, but not of the runtime's own classes, whose
-// constructors are what is kept out. The error box shows the message of any standard exception.
+// message, which the error box shows, as it would show the runtime's own. It is not of the
+// standard's classes for it (std::out_of_range and its kin), whose constructors are what is kept
+// out: a catch of std::exception sees it, a catch of std::out_of_range does not.
 class RuntimeError final : public std::exception {
 public:
     explicit RuntimeError(const char* message) : message_(message) {}
@@ -30,10 +31,6 @@ public:
 private:
     std::string message_;
 };
-
-[[noreturn]] void RaiseRuntimeError(const char* message) {
-    throw RuntimeError(message);
-}
 
 } // namespace
 
@@ -52,9 +49,9 @@ void TerminateQuietly() {
 
 // The standard library's containers, strings and conversions report misuse through these. The
 // runtime's own versions live in one member with every standard exception class, whose
-// constructors bring in the old string implementation whole. Errors that carry a message are
-// raised as a RuntimeError with the runtime's message; those without one are the standard types,
-// which cost nothing more.
+// constructors bring in the old string implementation whole (some 53 KB). Errors that carry a
+// message are raised as a RuntimeError; those without one are of their standard classes, which
+// are small.
 [[noreturn]] void ThrowBadAlloc() JUMBLA_STANDS_IN_FOR("_ZSt17__throw_bad_allocv");
 [[noreturn]] void ThrowBadArrayNewLength()
     JUMBLA_STANDS_IN_FOR("_ZSt28__throw_bad_array_new_lengthv");
@@ -103,23 +100,23 @@ void ThrowBadException() {
 }
 
 void ThrowLogicError(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowDomainError(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowInvalidArgument(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowLengthError(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowOutOfRange(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowOutOfRangeFormatted(const char* format, ...) {
@@ -129,23 +126,23 @@ void ThrowOutOfRangeFormatted(const char* format, ...) {
     va_start(arguments, format);
     __gnu_cxx::__snprintf_lite(message, sizeof message, format, arguments);
     va_end(arguments);
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowRuntimeError(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowRangeError(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowOverflowError(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 void ThrowUnderflowError(const char* message) {
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
 } // namespace slim_runtime
