@@ -49,76 +49,62 @@ void TerminateQuietly() {
 
 // The standard library's containers, strings and conversions report misuse through these. The
 // runtime's own versions live in one member with every standard exception class, whose
-// constructors bring in the old string implementation whole (some 53 KB). Errors that carry a
-// message are raised as a RuntimeError; those without one are of their standard classes, which
-// are small.
+// constructors bring in the old string implementation whole (some 53 KB). Errors without a
+// message are of their standard classes, which are small.
 [[noreturn]] void ThrowBadAlloc() JUMBLA_STANDS_IN_FOR("_ZSt17__throw_bad_allocv");
-[[noreturn]] void ThrowBadArrayNewLength()
-    JUMBLA_STANDS_IN_FOR("_ZSt28__throw_bad_array_new_lengthv");
-[[noreturn]] void ThrowBadCast() JUMBLA_STANDS_IN_FOR("_ZSt16__throw_bad_castv");
-[[noreturn]] void ThrowBadTypeid() JUMBLA_STANDS_IN_FOR("_ZSt18__throw_bad_typeidv");
-[[noreturn]] void ThrowBadException() JUMBLA_STANDS_IN_FOR("_ZSt21__throw_bad_exceptionv");
-[[noreturn]] void ThrowLogicError(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt19__throw_logic_errorPKc");
-[[noreturn]] void ThrowDomainError(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_domain_errorPKc");
-[[noreturn]] void ThrowInvalidArgument(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt24__throw_invalid_argumentPKc");
-[[noreturn]] void ThrowLengthError(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_length_errorPKc");
-[[noreturn]] void ThrowOutOfRange(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_out_of_rangePKc");
-[[noreturn]] void ThrowOutOfRangeFormatted(const char* format, ...)
-    JUMBLA_STANDS_IN_FOR("_ZSt24__throw_out_of_range_fmtPKcz");
-[[noreturn]] void ThrowRuntimeError(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt21__throw_runtime_errorPKc");
-[[noreturn]] void ThrowRangeError(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt19__throw_range_errorPKc");
-[[noreturn]] void ThrowOverflowError(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt22__throw_overflow_errorPKc");
-[[noreturn]] void ThrowUnderflowError(const char* message)
-    JUMBLA_STANDS_IN_FOR("_ZSt23__throw_underflow_errorPKc");
-
 void ThrowBadAlloc() {
     throw std::bad_alloc();
 }
 
+[[noreturn]] void ThrowBadArrayNewLength()
+    JUMBLA_STANDS_IN_FOR("_ZSt28__throw_bad_array_new_lengthv");
 void ThrowBadArrayNewLength() {
     throw std::bad_array_new_length();
 }
 
+[[noreturn]] void ThrowBadCast() JUMBLA_STANDS_IN_FOR("_ZSt16__throw_bad_castv");
 void ThrowBadCast() {
     throw std::bad_cast();
 }
 
+[[noreturn]] void ThrowBadTypeid() JUMBLA_STANDS_IN_FOR("_ZSt18__throw_bad_typeidv");
 void ThrowBadTypeid() {
     throw std::bad_typeid();
 }
 
+[[noreturn]] void ThrowBadException() JUMBLA_STANDS_IN_FOR("_ZSt21__throw_bad_exceptionv");
 void ThrowBadException() {
     throw std::bad_exception();
 }
 
-void ThrowLogicError(const char* message) {
+// Errors with a message are raised as a RuntimeError, by one function under every helper's name.
+[[noreturn]] void ThrowRuntimeError(const char* message) __asm__("slim_runtime_ThrowRuntimeError");
+void ThrowRuntimeError(const char* message) {
     throw RuntimeError(message);
 }
 
-void ThrowDomainError(const char* message) {
-    throw RuntimeError(message);
-}
+#define JUMBLA_THROWS_RUNTIME_ERROR __attribute__((alias("slim_runtime_ThrowRuntimeError")))
+[[noreturn]] void ThrowLogicError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt19__throw_logic_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowDomainError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_domain_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowInvalidArgument(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt24__throw_invalid_argumentPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowLengthError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_length_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowOutOfRange(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_out_of_rangePKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowRuntimeErrorHelper(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt21__throw_runtime_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowRangeError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt19__throw_range_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowOverflowError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt22__throw_overflow_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowUnderflowError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt23__throw_underflow_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
 
-void ThrowInvalidArgument(const char* message) {
-    throw RuntimeError(message);
-}
-
-void ThrowLengthError(const char* message) {
-    throw RuntimeError(message);
-}
-
-void ThrowOutOfRange(const char* message) {
-    throw RuntimeError(message);
-}
-
+[[noreturn]] void ThrowOutOfRangeFormatted(const char* format, ...)
+    JUMBLA_STANDS_IN_FOR("_ZSt24__throw_out_of_range_fmtPKcz");
 void ThrowOutOfRangeFormatted(const char* format, ...) {
     // At most two numbers and a short name go into the format, as in the runtime's own version.
     char message[512];
@@ -126,22 +112,6 @@ void ThrowOutOfRangeFormatted(const char* format, ...) {
     va_start(arguments, format);
     __gnu_cxx::__snprintf_lite(message, sizeof message, format, arguments);
     va_end(arguments);
-    throw RuntimeError(message);
-}
-
-void ThrowRuntimeError(const char* message) {
-    throw RuntimeError(message);
-}
-
-void ThrowRangeError(const char* message) {
-    throw RuntimeError(message);
-}
-
-void ThrowOverflowError(const char* message) {
-    throw RuntimeError(message);
-}
-
-void ThrowUnderflowError(const char* message) {
     throw RuntimeError(message);
 }
 
