@@ -1,102 +1,118 @@
-// Our own definitions of a few hooks of the statically linked C++ runtime. Each one stands in for
-// a runtime part that would otherwise drag much more into jumbla.exe than the program ever runs;
-// what the program does on these paths stays the same.
-#include "platform/system/Exception.h"
-
-#include <windows.h>
-
-#include <bits/functexcept.h>
-
+// Stand-ins for a few helpers of the statically linked C++ runtime, which would otherwise drag
+// much more into jumbla.exe than the program ever runs. None of them takes a runtime name: the
+// linker sends every call of a helper to the stand-in of its own (`--wrap`, see CMakeLists.txt),
+// so the runtime's own helpers and whatever they need stay out of the file, and any use of the
+// standard library still links.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
-#include <utility>
+#include <typeinfo>
 
 namespace __gnu_cxx {
-
-// Every error is caught in wWinMain, so the runtime's verbose report of an uncaught one is never
-// needed; this keeps that report and its name demangler out of the file.
-void __verbose_terminate_handler() {
-    std::abort();
-}
-
-// The runtime's own formatter of the messages below (%s, %zu and %%), which links in nothing
-// else.
+// The runtime's own formatter of the messages of out-of-range errors (%s, %zu and %%), which
+// needs nothing else.
 int __snprintf_lite(char* buffer, std::size_t size, const char* format, std::va_list arguments);
-
 } // namespace __gnu_cxx
 
 namespace {
 
-// The error box shows the message of any exception; the runtime's messages are plain ASCII.
-[[noreturn]] void RaiseRuntimeError(const char* message) {
-    std::wstring text;
-    for (const char* c = message; *c != '\0'; ++c)
-        text += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-    throw platform::Exception(std::move(text));
-}
+// A misuse that the runtime reports with a message: a standard exception with the runtime's
+// message, which the error box shows, as it would show the runtime's own. It is not of the
+// standard's classes for it (std::out_of_range and its kin), whose constructors are what is kept
+// out: a catch of std::exception sees it, a catch of std::out_of_range does not.
+class RuntimeError final : public std::exception {
+public:
+    explicit RuntimeError(const char* message) : message_(message) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
 
 } // namespace
 
-// The standard library's containers and strings report misuse through these. The runtime's own
-// versions live in one member with every standard exception class, whose constructors bring in
-// the old string ABI's whole implementation and std::random_device with it. These throw the
-// program's one error type with the same message, which the error box shows as before.
-namespace std {
+// The link names below are the runtime's names with the linker's "__wrap_" in front.
+#define JUMBLA_STANDS_IN_FOR(name) __asm__("__wrap_" name)
 
-void __throw_bad_alloc() {
-    throw bad_alloc();
+namespace slim_runtime {
+
+// Every error is caught in wWinMain, so the runtime's verbose report of an uncaught one is never
+// needed: this keeps that report and its name demangler out of the file.
+[[noreturn]] void TerminateQuietly()
+    JUMBLA_STANDS_IN_FOR("_ZN9__gnu_cxx27__verbose_terminate_handlerEv");
+void TerminateQuietly() {
+    std::abort();
 }
 
-void __throw_bad_array_new_length() {
-    throw bad_array_new_length();
+// The standard library's containers, strings and conversions report misuse through these. The
+// runtime's own versions live in one member with every standard exception class, whose
+// constructors bring in the old string implementation whole (some 53 KB). Errors without a
+// message are of their standard classes, which are small.
+[[noreturn]] void ThrowBadAlloc() JUMBLA_STANDS_IN_FOR("_ZSt17__throw_bad_allocv");
+void ThrowBadAlloc() {
+    throw std::bad_alloc();
 }
 
-void __throw_logic_error(const char* message) {
-    RaiseRuntimeError(message);
+[[noreturn]] void ThrowBadArrayNewLength()
+    JUMBLA_STANDS_IN_FOR("_ZSt28__throw_bad_array_new_lengthv");
+void ThrowBadArrayNewLength() {
+    throw std::bad_array_new_length();
 }
 
-void __throw_length_error(const char* message) {
-    RaiseRuntimeError(message);
+[[noreturn]] void ThrowBadCast() JUMBLA_STANDS_IN_FOR("_ZSt16__throw_bad_castv");
+void ThrowBadCast() {
+    throw std::bad_cast();
 }
 
-void __throw_out_of_range_fmt(const char* format, ...) {
+[[noreturn]] void ThrowBadTypeid() JUMBLA_STANDS_IN_FOR("_ZSt18__throw_bad_typeidv");
+void ThrowBadTypeid() {
+    throw std::bad_typeid();
+}
+
+[[noreturn]] void ThrowBadException() JUMBLA_STANDS_IN_FOR("_ZSt21__throw_bad_exceptionv");
+void ThrowBadException() {
+    throw std::bad_exception();
+}
+
+// Errors with a message are raised as a RuntimeError, by one function under every helper's name.
+[[noreturn]] void ThrowRuntimeError(const char* message) __asm__("slim_runtime_ThrowRuntimeError");
+void ThrowRuntimeError(const char* message) {
+    throw RuntimeError(message);
+}
+
+#define JUMBLA_THROWS_RUNTIME_ERROR __attribute__((alias("slim_runtime_ThrowRuntimeError")))
+[[noreturn]] void ThrowLogicError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt19__throw_logic_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowDomainError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_domain_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowInvalidArgument(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt24__throw_invalid_argumentPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowLengthError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_length_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowOutOfRange(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt20__throw_out_of_rangePKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowRuntimeErrorHelper(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt21__throw_runtime_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowRangeError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt19__throw_range_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowOverflowError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt22__throw_overflow_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+[[noreturn]] void ThrowUnderflowError(const char*)
+    JUMBLA_STANDS_IN_FOR("_ZSt23__throw_underflow_errorPKc") JUMBLA_THROWS_RUNTIME_ERROR;
+
+[[noreturn]] void ThrowOutOfRangeFormatted(const char* format, ...)
+    JUMBLA_STANDS_IN_FOR("_ZSt24__throw_out_of_range_fmtPKcz");
+void ThrowOutOfRangeFormatted(const char* format, ...) {
     // At most two numbers and a short name go into the format, as in the runtime's own version.
     char message[512];
     std::va_list arguments;
     va_start(arguments, format);
     __gnu_cxx::__snprintf_lite(message, sizeof message, format, arguments);
     va_end(arguments);
-    RaiseRuntimeError(message);
+    throw RuntimeError(message);
 }
 
-} // namespace std
-
-// The thread library guards its table of thread-local keys with a read-write lock, and its one
-// user of such locks is that table: its own lock implementation, with condition variables and
-// time-outs, is far more than that needs. One system lock, taken exclusively by readers too,
-// guards the table here; readers are rare (a thread's end), so nothing waits longer for it.
-namespace {
-SRWLOCK keyTableLock = SRWLOCK_INIT;
-} // namespace
-
-extern "C" {
-
-int pthread_rwlock_rdlock(void**) {
-    AcquireSRWLockExclusive(&keyTableLock);
-    return 0;
-}
-
-int pthread_rwlock_wrlock(void**) {
-    AcquireSRWLockExclusive(&keyTableLock);
-    return 0;
-}
-
-int pthread_rwlock_unlock(void**) {
-    ReleaseSRWLockExclusive(&keyTableLock);
-    return 0;
-}
-
-} // extern "C"
+} // namespace slim_runtime
