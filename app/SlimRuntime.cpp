@@ -10,12 +10,7 @@
 #include <new>
 #include <string>
 #include <typeinfo>
-
-namespace __gnu_cxx {
-// The runtime's own formatter of the messages of out-of-range errors (%s, %zu and %%), which
-// needs nothing else.
-int __snprintf_lite(char* buffer, std::size_t size, const char* format, std::va_list arguments);
-} // namespace __gnu_cxx
+#include <utility>
 
 namespace {
 
@@ -25,7 +20,7 @@ namespace {
 // out: a catch of std::exception sees it, a catch of std::out_of_range does not.
 class RuntimeError final : public std::exception {
 public:
-    explicit RuntimeError(const char* message) : message_(message) {}
+    explicit RuntimeError(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
 
 private:
@@ -106,11 +101,26 @@ void ThrowRuntimeError(const char* message) {
 [[noreturn]] void ThrowOutOfRangeFormatted(const char* format, ...)
     JUMBLA_STANDS_IN_FOR("_ZSt24__throw_out_of_range_fmtPKcz");
 void ThrowOutOfRangeFormatted(const char* format, ...) {
-    // At most two numbers and a short name go into the format, as in the runtime's own version.
-    char message[512];
+    // The library's formats hold names (%s), sizes (%zu) and %% alone.
+    std::string message;
     std::va_list arguments;
     va_start(arguments, format);
-    __gnu_cxx::__snprintf_lite(message, sizeof message, format, arguments);
+    for (const char* c = format; *c != '\0'; ++c) {
+        if (*c != '%') {
+            message += *c;
+        } else if (c[1] == 's') {
+            message += va_arg(arguments, const char*);
+            ++c;
+        } else if (c[1] == 'z' && c[2] == 'u') {
+            message += std::to_string(va_arg(arguments, std::size_t));
+            c += 2;
+        } else if (c[1] == '%') {
+            message += '%';
+            ++c;
+        } else {
+            message += '%'; // no format the library uses: kept as it stands
+        }
+    }
     va_end(arguments);
     throw RuntimeError(message);
 }
