@@ -58,8 +58,7 @@ public:
     virtual void ColorsChanged() {}
 
     // Answers a message that the system sent the form about this control (WM_COMMAND,
-    // WM_DRAWITEM, WM_CTLCOLOR..., WM_SETCURSOR, or a message the control posted to the form);
-    // nullopt leaves it to the form's default handling.
+    // WM_DRAWITEM, WM_CTLCOLOR...); nullopt leaves it to the form's default handling.
     virtual std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:

@@ -65,7 +65,7 @@ std::vector<const ControlDefinition*> CreationOrder(const FormDefinition& defini
 
 // The window that a message to the form is about, for the messages that the system sends a
 // control's parent.
-HWND ControlOfMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+HWND ControlOfMessage(UINT message, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
     case WM_CTLCOLOREDIT:
@@ -117,7 +117,7 @@ TControl* FormControls::Find(HWND window) const {
 }
 
 std::optional<LRESULT> FormControls::Reflect(UINT message, WPARAM wParam, LPARAM lParam) const {
-    TControl* const control = Find(ControlOfMessage(message, wParam, lParam));
+    TControl* const control = Find(ControlOfMessage(message, lParam));
     if (control == nullptr)
         return std::nullopt;
     return control->Reflected(message, wParam, lParam);
