@@ -18,19 +18,7 @@ namespace {
 
 // The error boxes of this process that are shown.
 std::vector<HWND> ShownBoxes() {
-    std::vector<HWND> boxes;
-    EnumWindows(
-        [](HWND window, LPARAM found) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t name[8] = {};
-            if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-                GetClassNameW(window, name, 8) != 0 && lstrcmpW(name, L"#32770") == 0)
-                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&boxes));
-    return boxes;
+    return driver::TopLevelWindows(GetCurrentProcessId(), L"#32770", true);
 }
 
 // Whether the system holds a reason from the window not to end the session. Wine keeps none.

@@ -31,29 +31,8 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-std::vector<HWND> FindTopLevels(DWORD processId, const wchar_t* className, bool visibleOnly) {
-    struct Search {
-        DWORD processId;
-        const wchar_t* className;
-        bool visibleOnly;
-        std::vector<HWND> found;
-    } search{processId, className, visibleOnly, {}};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s.processId && ClassOf(window) == s.className &&
-                (!s.visibleOnly || IsWindowVisible(window)))
-                s.found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {
-    const std::vector<HWND> found = FindTopLevels(processId, className, visibleOnly);
+    const std::vector<HWND> found = TopLevelWindows(processId, className, visibleOnly);
     return found.empty() ? nullptr : found.front();
 }
 
@@ -216,7 +195,7 @@ bool Jumbla::HasBox() {
 }
 
 std::size_t Jumbla::BoxCount() const {
-    return FindTopLevels(process_.dwProcessId, L"#32770", false).size();
+    return TopLevelWindows(process_.dwProcessId, L"#32770", false).size();
 }
 
 bool Jumbla::HasMenu() {
@@ -315,6 +294,27 @@ Bytes Jumbla::SettingsFile() const {
         Fail("cannot read the settings file");
     bytes.resize(read);
     return bytes;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className, bool visibleOnly) {
+    struct Search {
+        DWORD processId;
+        const wchar_t* className;
+        bool visibleOnly;
+        std::vector<HWND> found;
+    } search{processId, className, visibleOnly, {}};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s.processId && ClassOf(window) == s.className &&
+                (!s.visibleOnly || IsWindowVisible(window)))
+                s.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 bool RunsUnderWine() {

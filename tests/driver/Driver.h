@@ -96,6 +96,9 @@ private:
     HWND window_ = nullptr;
 };
 
+// The top-level windows of a process of that class, only the visible ones or all.
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className, bool visibleOnly);
+
 // Whether the tests run under Wine rather than Windows, for the cases only Windows can show.
 bool RunsUnderWine();
 
