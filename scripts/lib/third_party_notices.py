@@ -5,18 +5,15 @@ Debian copyright files of the packages that hold them.
   third_party_notices.py check BUILD_FOLDER NOTICES    (fails when the link uses a library that
                                                         the notices leave out)
 
-BUILD_FOLDER is a CMake build folder (Makefile generator) in which jumbla.exe was linked: the link
-is run again there with a link map, into a file of its own, and the map names every object file
-and archive member that went in.
+BUILD_FOLDER is a CMake build folder in which jumbla.exe was linked: the link writes its map there,
+which names every object file and archive member that went in.
 """
 
 import fnmatch
 import pathlib
 import re
-import shlex
 import subprocess
 import sys
-import tempfile
 import textwrap
 
 # A library: the names of its files as the linker reads them, the Debian package that must hold
@@ -52,31 +49,13 @@ def fail(message):
 
 
 def link_map(build):
-    """The link map of jumbla.exe: its link command from the build folder, run again with -Map
-    and another output file, so that the build's own files stay as they are."""
+    """The link map that the link of jumbla.exe writes beside it in the build folder, and the
+    folder the link ran in, which the map's relative paths start from."""
     link_dir = build / "app"
-    script = link_dir / "CMakeFiles" / "jumbla.dir" / "link.txt"
-    if not script.is_file():
-        fail(f"no link command in {script}: build jumbla.exe there first (Makefile generator)")
-    command = shlex.split(script.read_text().strip().splitlines()[-1])
-    with tempfile.TemporaryDirectory() as folder:
-        out = pathlib.Path(folder)
-        changed = []
-        skip = False
-        for argument in command:
-            if skip:
-                changed.append(str(out / "jumbla.exe"))
-                skip = False
-            elif argument == "-o":
-                changed.append(argument)
-                skip = True
-            elif not argument.startswith("-Wl,--out-implib"):
-                changed.append(argument)
-        changed.append(f"-Wl,-Map={out / 'jumbla.map'}")
-        run = subprocess.run(changed, cwd=link_dir, capture_output=True, text=True)
-        if run.returncode != 0:
-            fail(f"the link failed again in {link_dir}:\n{run.stderr}")
-        return (out / "jumbla.map").read_text(), link_dir
+    map_file = link_dir / "jumbla.map"
+    if not map_file.is_file():
+        fail(f"no link map {map_file}: build jumbla.exe there first")
+    return map_file.read_text(), link_dir
 
 
 def toolchain_inputs(map_text, link_dir):
