@@ -17,7 +17,7 @@ namespace {
 // A misuse that the runtime reports with a message: a standard exception with the runtime's
 // message, which the error box shows, as it would show the runtime's own. It is not of the
 // standard's classes for it (std::out_of_range and its kin), whose constructors are what is kept
-// out: a catch of std::exception sees it, a catch of std::out_of_range does not.
+// out; platform/system/Exception.h says what that means for a catch.
 class RuntimeError final : public std::exception {
 public:
     explicit RuntimeError(std::string message) : message_(std::move(message)) {}

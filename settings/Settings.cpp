@@ -22,6 +22,11 @@ const wchar_t* const FileName = L"jumbla.dat";
 constexpr DWORD SharingPatience = 250;
 constexpr DWORD RenamePatience = 100;
 
+// The class of SetFileInformationByHandle's rename that replaces a file others hold open
+// (FileRenameInfoEx, 22 in the system's enumeration), which this SDK's enumeration lacks. Its
+// flags and FILE_RENAME_INFO's Flags are declared.
+constexpr auto FileRenameInfoExClass = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
 // Set by a load that found a settings file it could not open or read (held by another program,
 // or refused to this user). The save then leaves that file alone: the options stored in it are
 // worth more than the designed defaults this run started on.
@@ -44,7 +49,9 @@ bool WriteRecord(HANDLE file) {
 // is given, cannot take away the rights that handle was opened with, so the file can always be
 // renamed or deleted. Deleted when it goes without having been put in place; once marked with
 // MarkForDeletion, also when the process ends before that, killed or not, as the system closes
-// the handle. Only a power cut can leave it then, for the next save to remove.
+// the handle. A power cut can leave it all the same, and so can a kill at two moments: after its
+// creation and before the mark, while the old file's named streams are copied to it, and in the
+// rename, between the mark coming off and the new name. The next save removes it.
 class NewFile {
 public:
     NewFile() = default;
@@ -80,24 +87,33 @@ public:
     const std::wstring& Path() const { return path_; }
 
     // Renames the file over `target` in one step, so that the old file is never seen cut short.
-    // Another program reading the old file without letting it be deleted refuses the rename for
-    // as long as it holds the file open; a short read is waited out.
+    // A search indexer or virus scanner reads the old file letting it be deleted, which refuses
+    // the ordinary rename for as long as it holds the file open, but not the rename that replaces
+    // an open file (Windows 10 1709 and later, on NTFS). Where the system refuses that one, older
+    // systems and other volumes among them, the ordinary rename is tried. A program that holds the
+    // file without letting it be deleted refuses both; a short read is waited out.
     bool PutInPlaceOf(const std::wstring& target) {
-        std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) +
-                                      (target.size() + 1) * sizeof(wchar_t));
+        const std::size_t nameSize = (target.size() + 1) * sizeof(wchar_t);
+        std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameSize);
         auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        rename->ReplaceIfExists = TRUE;
         rename->RootDirectory = nullptr;
-        rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-        std::memcpy(rename->FileName, target.c_str(), (target.size() + 1) * sizeof(wchar_t));
+        rename->FileNameLength = static_cast<DWORD>(nameSize - sizeof(wchar_t));
+        std::memcpy(rename->FileName, target.c_str(), nameSize);
+        const auto renamed = [&](FILE_INFO_BY_HANDLE_CLASS kind, DWORD flags) {
+            rename->Flags = flags;
+            return SetFileInformationByHandle(file_.Get(), kind, rename,
+                                              static_cast<DWORD>(buffer.size())) != FALSE;
+        };
         placed_ = platform::RetryFor(RenamePatience, [&] {
             // The mark comes off for the rename alone: a file renamed with it would take the
             // settings with it as the handle closes. While the old file is held, the rename is
             // waited for with the mark on.
             if (HeldByAnother(target) || (marked_ && !SetDeletion(false)))
                 return false;
-            if (SetFileInformationByHandle(file_.Get(), FileRenameInfo, rename,
-                                           static_cast<DWORD>(buffer.size())) != FALSE)
+            // The ordinary rename reads the first byte of the flags as its ReplaceIfExists.
+            if (renamed(FileRenameInfoExClass,
+                        FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS) ||
+                renamed(FileRenameInfo, TRUE))
                 return true;
             if (marked_)
                 marked_ = SetDeletion(true);
@@ -109,8 +125,9 @@ public:
     }
 
 private:
-    // Whether another program has the file open without letting it be deleted, which refuses a
-    // rename over it.
+    // Whether another program has the file open without letting it be deleted. Such a program
+    // refuses every rename over the file; one that lets it be deleted (a search indexer, say) is
+    // not seen here, and refuses the ordinary rename alone.
     static bool HeldByAnother(const std::wstring& path) {
         const platform::UniqueFile file(CreateFileW(
             path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -55,8 +55,10 @@ bool LoadSettings();
 // other reparse point) gets the record written over its first 20 bytes in one write instead, so
 // that every name and the link's target see it; so does a file whose access list cannot be
 // handed on, or one where the folder takes no new file or the old file stays in the way of the
-// rename. A read-only file is left as it is. The new file is marked for deletion until its
-// rename, so that a save killed part-way leaves none; first of all, the save removes the new
-// files that earlier saves left when the system went down mid-save, and no other file. A failure
-// is silent.
+// rename: held by another program that does not let it be deleted, or held at all where the
+// system cannot rename over a file held open (before Windows 10 1709, or off NTFS). A read-only
+// file is left as it is. The new file is marked for deletion for all but two brief moments
+// before its rename, so that a save killed part-way nearly always leaves none; first of all, the
+// save removes the new files that earlier saves left (killed at such a moment, or when the
+// system went down mid-save), and no other file. A failure is silent.
 void SaveSettings();

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -286,6 +287,56 @@ TEST_F(SettingsFile, NewFileStaysOutOfAWatchersReach) {
     EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
 }
 
+// Starts a save of the settings in `folder` in a process of its own (save_settings.exe), which
+// loads them and saves them with Length one more.
+PROCESS_INFORMATION StartSave(const std::wstring& folder) {
+    // The folder ends with "\", doubled so that it does not escape the closing quote.
+    std::wstring command =
+        L"\"" + driver::TestProgramFolder() + L"save_settings.exe\" \"" + folder + L"\\\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        throw std::runtime_error("cannot start save_settings.exe");
+    return started;
+}
+
+// A search indexer or a virus scanner reads the settings file while another program saves it,
+// letting the file be deleted meanwhile, as they do. Where the system can rename a file over
+// one held open (Windows 10 1709 and later, on NTFS), the new file takes the old one's place all
+// the same, and the holder goes on reading the old record. Wine (8 and 10) has no such rename:
+// there the ordinary rename is refused while the file is held, and the save writes in place,
+// which the holder then reads.
+TEST_F(SettingsFile, SaveWhileAnIndexerReadsTheFile) {
+    WriteFile(DefaultRecord);
+    const platform::UniqueFile indexer =
+        Hold(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const PROCESS_INFORMATION started = StartSave(ExeFolder);
+    const Obstacle process(started.hProcess, CloseHandle), thread(started.hThread, CloseHandle);
+    ASSERT_EQ(WaitForSingleObject(started.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(GetExitCodeProcess(started.hProcess, &exitCode));
+    ASSERT_EQ(exitCode, 0u);
+
+    Bytes saved = DefaultRecord;
+    ++saved[4]; // Length
+    EXPECT_EQ(ReadFile(), saved);
+    EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
+    Bytes seenByIndexer(64);
+    DWORD read = 0;
+    OVERLAPPED start{}; // from the file's first byte
+    ASSERT_TRUE(::ReadFile(indexer.Get(), seenByIndexer.data(),
+                           static_cast<DWORD>(seenByIndexer.size()), &read, &start));
+    seenByIndexer.resize(read);
+    if (driver::RunsUnderWine()) {
+        std::cout << "Wine renames no file over one held open: the save wrote in place\n";
+        EXPECT_EQ(seenByIndexer, saved) << "the file was not written in place";
+    } else {
+        EXPECT_EQ(seenByIndexer, DefaultRecord) << "the save wrote in place";
+    }
+}
+
 // Whether the folder lists the file. A file marked for deletion is listed until its last handle
 // closes, though it can no longer be opened or asked for its size.
 bool Listed(const std::wstring& path) {
@@ -309,14 +360,7 @@ TEST_F(SettingsFile, KilledSaveLeavesNoNewFile) {
     // place and is tried again.
     for (int attempt = 0; attempt < 5 && !killed; ++attempt) {
         const Bytes old = ReadFile();
-        // The folder ends with "\", doubled so that it does not escape the closing quote.
-        std::wstring command =
-            L"\"" + driver::TestProgramFolder() + L"save_settings.exe\" \"" + ExeFolder + L"\\\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started{};
-        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   nullptr, &startup, &started));
+        const PROCESS_INFORMATION started = StartSave(ExeFolder);
         const Obstacle process(started.hProcess, CloseHandle), thread(started.hThread, CloseHandle);
         const std::wstring newFile = platform::LongPathForm(
             ExeFolder + L"jumbla.dat." + std::to_wstring(started.dwProcessId) + L"-0.tmp");
