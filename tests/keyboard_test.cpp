@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,9 @@ protected:
     }
     bool FocusComesTo(const wchar_t* name) const {
         return driver::WaitForFocus(jumbla->Window(), C(name));
+    }
+    bool DrawnAsDefault(const wchar_t* name) const {
+        return (GetWindowLongW(C(name), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     }
     // Where the focus is now in the tab order, or Stops when it is elsewhere.
     std::size_t FocusStop() const {
@@ -249,9 +254,6 @@ void PrintTo(const DefaultCase& c, std::ostream* out) {
 
 class DefaultButton : public Keyboard, public testing::WithParamInterface<DefaultCase> {
 protected:
-    bool DrawnAsDefault(const wchar_t* name) const {
-        return (GetWindowLongW(C(name), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    }
     void MinimizeAndRestore() {
         const HWND window = jumbla->Window();
         PressKeys({VK_MENU, VK_SPACE}); // the system menu
@@ -362,6 +364,150 @@ TEST_F(Keyboard, UpAndDownStepTheLengthWithinItsRange) {
     const std::wstring stepped = jumbla->Text(C(L"Edit1"));
     EXPECT_TRUE(stepped == L"500" || (_wtoi(stepped.c_str()) >= 1 && _wtoi(stepped.c_str()) <= 128))
         << testing::PrintToString(stepped);
+}
+
+} // namespace
+
+// The arrow keys. On a check box or a push button they move the focus to the next control that
+// takes it in tab order (Down and Right) or the previous one (Up and Left), as Tab and Shift+Tab
+// do, and never toggle a box; the default button follows the focus as it does for Tab. In the
+// boxes they keep their own meaning: they step the length, and move the caret.
+namespace {
+
+enum class InTheBox { Nothing, StepsUp, StepsDown, MovesTheCaret };
+struct ArrowCase {
+    const wchar_t* start;
+    WORD key;
+    const wchar_t* end; // where the focus is after the key
+    const wchar_t* drawnDefault;
+    InTheBox box;
+};
+// In tab order of the start, so that the walk between the cases is short.
+const ArrowCase ArrowTable[] = {
+    {L"CheckBox1", VK_DOWN, L"CheckBox2", L"Button1", InTheBox::Nothing},
+    {L"CheckBox1", VK_UP, L"CheckBox3", L"Button1", InTheBox::Nothing},
+    {L"CheckBox2", VK_RIGHT, L"Excl", L"Button1", InTheBox::Nothing},
+    {L"Excl", VK_LEFT, L"CheckBox2", L"Button1", InTheBox::Nothing},
+    {L"Excl", VK_DOWN, L"Edit1", L"Button1", InTheBox::Nothing},
+    {L"Edit1", VK_UP, L"Edit1", L"Button1", InTheBox::StepsUp},
+    {L"Edit1", VK_DOWN, L"Edit1", L"Button1", InTheBox::StepsDown},
+    {L"Edit2", VK_LEFT, L"Edit2", L"Button1", InTheBox::MovesTheCaret},
+    {L"Button1", VK_LEFT, L"Edit2", L"Button1", InTheBox::Nothing},
+    {L"Button1", VK_DOWN, L"Memo1", L"Button1", InTheBox::Nothing},
+    {L"Memo1", VK_UP, L"Memo1", L"Button1", InTheBox::MovesTheCaret},
+    {L"Button2", VK_UP, L"Memo1", L"Button1", InTheBox::Nothing},
+    {L"Button2", VK_RIGHT, L"CheckBox3", L"Button1", InTheBox::Nothing},
+    {L"CheckBox3", VK_UP, L"Button2", L"Button2", InTheBox::Nothing},
+    {L"CheckBox3", VK_DOWN, L"CheckBox1", L"Button1", InTheBox::Nothing},
+};
+
+const char* KeyName(WORD key) {
+    switch (key) {
+    case VK_UP:
+        return "Up";
+    case VK_DOWN:
+        return "Down";
+    case VK_LEFT:
+        return "Left";
+    default:
+        return "Right";
+    }
+}
+
+class ArrowKeys : public Keyboard {
+protected:
+    static std::size_t StopOf(const wchar_t* name) {
+        return static_cast<std::size_t>(
+            std::find_if(std::begin(TabOrder), std::end(TabOrder),
+                         [&](const wchar_t* stop) { return std::wstring(stop) == name; }) -
+            std::begin(TabOrder));
+    }
+    // The selection of a text box, start and end, as the box reports them.
+    std::pair<int, int> Selection(const wchar_t* name) const {
+        const auto both = static_cast<DWORD>(SendMessageW(C(name), EM_GETSEL, 0, 0));
+        return {LOWORD(both), HIWORD(both)};
+    }
+    std::array<bool, 4> Checks() const {
+        return {Checked(L"CheckBox1"), Checked(L"CheckBox2"), Checked(L"Excl"),
+                Checked(L"CheckBox3")};
+    }
+    // The push button drawn as the default is `name`, and only that one.
+    bool OnlyDefault(const wchar_t* name) const {
+        const wchar_t* const other = std::wstring(name) == L"Button1" ? L"Button2" : L"Button1";
+        return DrawnAsDefault(name) && !DrawnAsDefault(other);
+    }
+};
+
+TEST_F(ArrowKeys, MoveOnFromBoxesAndButtonsAndKeepTheirMeaningInTheBoxes) {
+    ASSERT_TRUE(FocusComesTo(L"CheckBox1")) << "the window does not open on its first stop";
+    for (const ArrowCase& c : ArrowTable) {
+        SCOPED_TRACE(testing::Message()
+                     << KeyName(c.key) << " from " << testing::PrintToString(c.start));
+        ASSERT_NO_FATAL_FAILURE(TabTo(StopOf(c.start)));
+        const std::array<bool, 4> checks = Checks();
+        const int length = _wtoi(jumbla->Text(C(L"Edit1")).c_str());
+        PressKeys({c.key});
+        EXPECT_TRUE(FocusComesTo(c.end))
+            << "the focus is on " << FocusStop() << " of the tab order";
+        switch (c.box) {
+        case InTheBox::Nothing:
+            break;
+        case InTheBox::StepsUp:
+        case InTheBox::StepsDown: {
+            const int stepped = length + (c.box == InTheBox::StepsUp ? 1 : -1);
+            EXPECT_TRUE(driver::WaitUntil([&] {
+                return jumbla->Text(C(L"Edit1")) == std::to_wstring(stepped);
+            })) << "the length shows "
+                << testing::PrintToString(jumbla->Text(C(L"Edit1")));
+            break;
+        }
+        case InTheBox::MovesTheCaret: {
+            // Tab selected the whole text; the key leaves the caret inside it, selecting nothing.
+            const auto text = static_cast<int>(jumbla->Text(C(c.start)).size());
+            EXPECT_TRUE(driver::WaitUntil([&] {
+                const auto [from, to] = Selection(c.start);
+                return from == to && from < text;
+            })) << "the selection is "
+                << Selection(c.start).first << " to " << Selection(c.start).second << " of "
+                << text;
+            break;
+        }
+        }
+        EXPECT_TRUE(driver::WaitUntil([&] { return OnlyDefault(c.drawnDefault); }))
+            << "not the only one drawn as the default: " << testing::PrintToString(c.drawnDefault);
+        EXPECT_EQ(Checks(), checks) << "a check box was toggled";
+    }
+}
+
+// WM_NEXTDLGCTL, which the dialog manager and other programs send, as a dialog answers it: the
+// next or previous control that takes the focus, or the control named, but never one that takes
+// no focus.
+TEST_F(ArrowKeys, NextDialogControlMovesTheFocusOnlyToWhatTakesIt) {
+    struct Case {
+        const wchar_t* named; // nullptr: the next (wParam 0) or previous (wParam 1) control
+        WPARAM previous;
+        const wchar_t* end;
+    };
+    const Case cases[] = {{nullptr, 0, L"CheckBox2"},  {nullptr, 1, L"CheckBox1"},
+                          {nullptr, 1, L"CheckBox3"},  {L"Button2", 0, L"Button2"},
+                          {L"Label1", 0, L"Button2"},  {L"Image1", 0, L"Button2"},
+                          {L"UpDown1", 0, L"Button2"}, {L"Edit1", 0, L"Edit1"}};
+    ASSERT_TRUE(FocusComesTo(L"CheckBox1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "named " << testing::PrintToString(c.named ? c.named : L"") << ", previous "
+                     << c.previous);
+        if (c.named != nullptr)
+            SendMessageW(jumbla->Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(C(c.named)),
+                         TRUE);
+        else
+            SendMessageW(jumbla->Window(), WM_NEXTDLGCTL, c.previous, FALSE);
+        EXPECT_TRUE(FocusComesTo(c.end))
+            << "the focus is on " << FocusStop() << " of the tab order";
+    }
+    // As Tab does, the box's whole text is selected.
+    EXPECT_EQ(Selection(L"Edit1"),
+              std::make_pair(0, static_cast<int>(jumbla->Text(C(L"Edit1")).size())));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/forms/Controls.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/CommonControls.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
@@ -11,60 +12,90 @@
 
 namespace platform {
 
+namespace {
+
+// Identifies the control's own subclass among those of its window.
+constexpr UINT_PTR ControlSubclassId = 1;
+
+bool IsArrowKey(WPARAM key) {
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+} // namespace
+
+TControl::~TControl() {
+    if (handle_ != nullptr) // only while the window is there; its end removes the subclass itself
+        WindowSubclassing().Remove(handle_, &TControl::SubclassProcedure, ControlSubclassId);
+}
+
 void TControl::Create(HWND form, int id, HFONT font) {
     const WindowKind kind = Kind();
     const DWORD style = WS_CHILD | WS_VISIBLE | kind.Style | (definition_.TabStop ? WS_TABSTOP : 0);
-    handle_ = CreateWindowExW(kind.ExStyle, kind.ClassName, L"", style, definition_.Left,
-                              definition_.Top, definition_.Width, definition_.Height, form,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
-    if (handle_ == nullptr)
+    const HWND window = CreateWindowExW(kind.ExStyle, kind.ClassName, L"", style, definition_.Left,
+                                        definition_.Top, definition_.Width, definition_.Height,
+                                        form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                        GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
         RaiseLastError({L"Cannot create the control ", definition_.Name});
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    Subclass();
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    Subclass(window);
     Created();
 }
 
-void TControl::Subclass() {
-    // The object is found again from the window's user data, which the standard controls leave
-    // to their user.
-    SetLastError(ERROR_SUCCESS);
-    if (SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)) == 0 &&
-        GetLastError() != ERROR_SUCCESS)
-        RaiseLastError({L"Cannot tie the control ", definition_.Name, L" to its object"});
-    systemProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::WindowProcedure)));
-    if (systemProcedure_ == nullptr)
-        RaiseLastError({L"Cannot take over the control ", definition_.Name});
+void TControl::Subclass(HWND window) {
+    if (WindowSubclassing().Set(window, &TControl::SubclassProcedure, ControlSubclassId,
+                                reinterpret_cast<DWORD_PTR>(this)) == FALSE)
+        throw Exception(L"Cannot take over the control " + definition_.Name);
+    handle_ = window;
 }
 
-LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-    auto* const control = reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT CALLBACK TControl::SubclassProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, UINT_PTR id, DWORD_PTR control) {
+    auto* const self = reinterpret_cast<TControl*>(control);
+    if (self == nullptr)
+        return WindowSubclassing().Default(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        // The window's last message: from here on it no longer reaches the object.
-        const WNDPROC system = control->systemProcedure_;
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        control->handle_ = nullptr;
-        return CallWindowProcW(system, window, message, wParam, lParam);
+        // The window's last message: from here on it no longer reaches the object. Each subclass
+        // removes itself, and the system's procedure answers.
+        WindowSubclassing().Remove(window, &TControl::SubclassProcedure, id);
+        self->handle_ = nullptr;
+        return WindowSubclassing().Default(window, message, wParam, lParam);
     }
     // A refused copy, for one, is reported, and the control goes on.
-    return ReportingErrors([&] { return control->HandleMessage(message, wParam, lParam); });
+    return ReportingErrors([&] { return self->HandleMessage(message, wParam, lParam); });
 }
 
 LRESULT TControl::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return CallWindowProcW(systemProcedure_, handle_, message, wParam, lParam);
+    return WindowSubclassing().Default(handle_, message, wParam, lParam);
 }
 
 LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETFOCUS: {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
         const LRESULT result = Default(message, wParam, lParam);
-        if (OnFocusTaken)
-            OnFocusTaken();
+        const std::function<void()>& hook = message == WM_SETFOCUS ? OnSetFocus : OnKillFocus;
+        if (hook)
+            hook();
         return result;
     }
+    case WM_GETDLGCODE:
+        // The arrow keys come to the control itself, so that the dialog manager does not take
+        // them to the next item of a group.
+        if (ArrowsMoveTheFocus() && lParam != 0) {
+            const auto& key = *reinterpret_cast<const MSG*>(lParam);
+            if (key.message == WM_KEYDOWN && IsArrowKey(key.wParam))
+                return Default(message, wParam, lParam) | DLGC_WANTARROWS;
+        }
+        break;
+    case WM_KEYDOWN:
+        // Up and Left go back in tab order, Down and Right on, as Shift+Tab and Tab do.
+        if (ArrowsMoveTheFocus() && IsArrowKey(wParam)) {
+            const bool back = wParam == VK_UP || wParam == VK_LEFT;
+            SendMessageW(GetParent(handle_), WM_NEXTDLGCTL, back ? TRUE : FALSE, FALSE);
+            return 0;
+        }
+        break;
     case WM_SETCURSOR:
         if (definition_.Cursor == CursorKind::HandPoint && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_HAND));

@@ -28,6 +28,8 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 class TControl : public TObject {
 public:
     explicit TControl(const ControlDefinition& definition) : definition_(definition) {}
+    // A window that outlives its control no longer runs through the control's procedure.
+    ~TControl() override;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
     HWND Handle() const noexcept { return handle_; }
@@ -35,9 +37,10 @@ public:
     const ControlDefinition& Definition() const noexcept { return definition_; }
 
     TNotifyEvent OnClick;
-    // Told whenever the control takes the keyboard focus, by whatever route: the form's default
-    // button follows it.
-    std::function<void()> OnFocusTaken;
+    // Told whenever the control takes the keyboard focus (WM_SETFOCUS) and loses it
+    // (WM_KILLFOCUS), by whatever route: the form's focus follows it.
+    std::function<void()> OnSetFocus;
+    std::function<void()> OnKillFocus;
 
     // Creates the control's window on the form with its control ID and font (the font goes in
     // before the text: some controls size things from the font they have), then sets it up.
@@ -77,20 +80,24 @@ protected:
     // procedure for this kind of control.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // Whether the arrow keys move the focus on from this control, as Tab and Shift+Tab do, rather
+    // than mean something within it.
+    virtual bool ArrowsMoveTheFocus() const noexcept { return false; }
 
     ControlDefinition definition_;
     HWND handle_ = nullptr;
     Look look_;
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
-    // Takes the window's messages through WindowProcedure, keeping the system's procedure.
-    void Subclass();
-
-    WNDPROC systemProcedure_ = nullptr; // the system's own procedure for this kind of control
+    static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR id, DWORD_PTR control);
+    // Takes the window's messages through SubclassProcedure first, by the common controls' own
+    // subclassing, which the spin arrows use on their box too: each subclass then removes itself
+    // at the window's end whatever the order, and the system's procedure comes back last.
+    void Subclass(HWND window);
 };
 
+// A check box. The arrow keys move the focus on, and never toggle it.
 class TCheckBox : public TControl {
 public:
     using TControl::TControl;
@@ -100,6 +107,7 @@ public:
 protected:
     WindowKind Kind() const override;
     void Created() override;
+    bool ArrowsMoveTheFocus() const noexcept override { return true; }
 };
 
 // A text box of the system's kind, one-line or multi-line. Every copy and every cut of its
@@ -150,6 +158,7 @@ protected:
     void Created() override;
 };
 
+// A push button. The arrow keys move the focus on.
 class TButton : public TControl {
 public:
     using TControl::TControl;
@@ -159,6 +168,7 @@ public:
 protected:
     WindowKind Kind() const override;
     void Created() override;
+    bool ArrowsMoveTheFocus() const noexcept override { return true; }
 };
 
 // A multi-line text box. For the keyboard it behaves as in a form: Enter stays in the box, while

@@ -30,10 +30,7 @@ void TForm::Create() {
     CreateWindowFrom(definition);
     controls_.Create(handle_, definition, font_.Get());
     paint_->TakeColors(controls_.All());
-    defaultButton_ = DefaultButton(controls_.DefaultButtonId());
-    focus_.Keep(controls_.FirstInTabOrder());
-    for (const auto& control : controls_.All())
-        control->OnFocusTaken = [this] { defaultButton_.FocusMoved(handle_); };
+    focus_.Attach(handle_, controls_);
     BindFields(controls_.All(), published.Fields);
     BindHandlers(published, definition);
     if (OnCreate) {
@@ -180,19 +177,19 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     // The keyboard: the default button and the focus
     case DM_GETDEFID:
-        return defaultButton_.Id() != 0 ? MAKELRESULT(defaultButton_.Id(), DC_HASDEFID) : 0;
-    case DefaultButton::FollowFocusMessage:
-        defaultButton_.FollowFocus(handle_);
+        return focus_.OnGetDefId();
+    case FormFocus::FollowFocusMessage:
+        focus_.OnFollowFocus();
         return 0;
     case WM_ACTIVATE:
-        focus_.Activated(handle_, wParam);
+        focus_.OnActivate(wParam);
         return 0;
     case WM_SETFOCUS:
-        focus_.FormFocused(handle_);
+        focus_.OnSetFocus();
         return 0;
-    case WM_SIZE:
-        focus_.Sized(handle_, wParam);
-        return Default(message, wParam, lParam);
+    case WM_NEXTDLGCTL:
+        focus_.OnNextDlgCtl(wParam, lParam);
+        return 0;
 
     // The close and the end of the session
     case WM_CLOSE:

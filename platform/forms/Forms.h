@@ -19,8 +19,10 @@
 // - A control answers for itself: the form hands it the messages that the system sends the form
 //   about it (its click, its colours, its drawing), and every control's window runs through the
 //   control's own procedure first.
-// - The form behaves as a dialog for the keyboard: the focus comes back after the window was
-//   left, and the default button follows the focus.
+// - The form behaves as a dialog for the keyboard, and one piece keeps its focus (FormFocus):
+//   the focus comes back after the window was left, the default button follows the focus, and
+//   WM_NEXTDLGCTL moves it. The arrow keys move the focus on from a check box or a push button
+//   in tab order, as Tab and Shift+Tab do, and keep their own meaning in the boxes.
 // - Colours named after the system's follow the system while the form runs. Under a contrast
 //   theme, a control with a fixed colour of its own takes the system's window colours instead.
 // - An exception thrown by a handler goes no further than the form: the application object
@@ -32,11 +34,10 @@
 
 #include "platform/forms/CloseGuard.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/DefaultButton.h"
-#include "platform/forms/FocusKeeper.h"
 #include "platform/forms/FormBinding.h"
 #include "platform/forms/FormControls.h"
 #include "platform/forms/FormDefinition.h"
+#include "platform/forms/FormFocus.h"
 #include "platform/forms/FormPaint.h"
 #include "platform/forms/Gdi.h"
 
@@ -53,7 +54,7 @@ namespace platform {
 // by name. It behaves as a dialog for the keyboard (tab order, accelerators, default button).
 // Each of its concerns has a piece of its own: its controls (FormControls, FormBinding), its
 // colours and painting (FormPaint), its place (FormPlace), its first showing (FormShow), its
-// focus (FocusKeeper), its default button (DefaultButton), and its close (CloseGuard).
+// focus and its default button (FormFocus), and its close (CloseGuard).
 class TForm : public TObject {
 public:
     TForm();
@@ -132,8 +133,7 @@ private:
     FormControls controls_;
     std::optional<FormPaint> paint_;
     UniqueFont font_;
-    FocusKeeper focus_;
-    DefaultButton defaultButton_;
+    FormFocus focus_;
     CloseGuard closing_;
 };
 
