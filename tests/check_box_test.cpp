@@ -2,7 +2,9 @@
 // box holds its whole caption at this screen's density, and none reaches a neighbour.
 #include "platform/forms/Application.h"
 #include "platform/forms/DpiAwareness.h"
+#include "platform/forms/FormDefinition.h"
 #include "platform/forms/Gdi.h"
+#include "platform/system/Resource.h"
 #include "tests/driver/ScreenScale.h"
 #include "window/Unit1.h"
 
@@ -55,25 +57,28 @@ TEST(CheckBoxes, HoldTheirCaptionsWithoutReachingANeighbour) {
 
     const driver::Scale scale = driver::ScreenScale();
     const auto density = static_cast<int>(GetDpiForWindow(form.Handle()));
-    struct Row {
-        platform::TCheckBox* box;
-        int designWidth;
-    };
-    const Row rows[] = {
-        {form.CheckBox1, 119}, {form.CheckBox2, 119}, {form.Excl, 127}, {form.CheckBox3, 119}};
+    const platform::FormDefinition design =
+        platform::ParseFormDefinition(platform::ProgramTextResource(L"TFORM1"));
+    // Every control of the design is a neighbour; the hidden labels that name boxes for screen
+    // readers take no room.
     std::vector<HWND> others;
     for (HWND child = GetWindow(form.Handle(), GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT))
-        others.push_back(child);
-    ASSERT_EQ(others.size(), 12u);
+        if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0)
+            others.push_back(child);
+    ASSERT_EQ(others.size(), design.Controls.size());
 
-    for (const Row& row : rows) {
-        const HWND box = row.box->Handle();
+    for (const platform::ControlDefinition& c : design.Controls) {
+        if (c.Kind != platform::ControlKind::CheckBox)
+            continue;
+        const HWND box = GetDlgItem(form.Handle(), platform::ControlId(design, c.Name));
+        ASSERT_NE(box, nullptr);
         const Caption caption = Measure(box);
         const RECT place = PlaceInForm(box);
         const int width = place.right - place.left;
-        SCOPED_TRACE(testing::Message() << row.box->Name() << " at " << density << " ppi: width "
-                                        << width << ", caption " << caption.textWidth);
+        SCOPED_TRACE(testing::Message()
+                     << testing::PrintToString(c.Name) << " at " << density << " ppi: width "
+                     << width << ", caption " << caption.textWidth);
         ASSERT_GT(caption.textWidth, 0);
 
         // A classic check box draws its mark (13 pixels at 96 ppi), half a "0" of space, then
@@ -81,9 +86,9 @@ TEST(CheckBoxes, HoldTheirCaptionsWithoutReachingANeighbour) {
         const int least =
             MulDiv(12, density, 96) + 1 + caption.zeroWidth / 2 + caption.textWidth + 1;
         EXPECT_GE(width, least) << "the caption is cut off";
-        if (width != scale(row.designWidth)) {
+        if (width != scale(c.Width)) {
             // Widened, then only to fit: at most one average character more than the least.
-            EXPECT_GT(width, scale(row.designWidth));
+            EXPECT_GT(width, scale(c.Width));
             EXPECT_LE(width, least + caption.averageWidth);
         }
         for (const HWND other : others) {
@@ -93,8 +98,6 @@ TEST(CheckBoxes, HoldTheirCaptionsWithoutReachingANeighbour) {
                 << "overlaps control " << GetDlgCtrlID(other);
         }
     }
-    // Generate begins to the right of the Exclude box.
-    EXPECT_LE(PlaceInForm(form.Excl->Handle()).right, PlaceInForm(form.Button1->Handle()).left);
 }
 
 } // namespace

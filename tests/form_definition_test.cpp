@@ -347,6 +347,9 @@ TEST(FormDefinition, RefusesFaultsNamingTheLine) {
          L"the property OnClick takes one name"},
         {L"object Form1: TForm1\n  object B: TButton\n  end\n  object B: TButton\n  end\nend\n", 5,
          L"a second control named B"},
+        // Two names whose control IDs would be the same: the window could not tell them apart.
+        {L"object Form1: TForm1\n  object Art: TButton\n  end\n  object AAa: TButton\n  end\nend\n",
+         5, L"the control AAa would share its control ID with Art"},
         // A list given to a property that takes none is reported on the property's line.
         {L"object Form1: TForm1\n  Caption = (\n    \"a\"\n  )\nend\n", 2,
          L"the property Caption takes a text in double quotes"},
@@ -366,6 +369,19 @@ TEST(FormDefinition, RefusesFaultsNamingTheLine) {
                 << testing::PrintToString(e.Message());
         }
     }
+}
+
+// A control keeps its ID when another is added before it, or when it moves in the definition:
+// that ID is how the control is found from outside.
+TEST(FormDefinition, ControlIdsStayWhenControlsAreAddedOrMoved) {
+    const FormDefinition alone =
+        ParseFormDefinition(L"object Form1: TForm1\n  object Numbers: TCheckBox\n  end\nend\n");
+    const FormDefinition withOthers = ParseFormDefinition(
+        L"object Form1: TForm1\n  object Symbols: TCheckBox\n  end\n"
+        L"  object Generate: TButton\n  end\n  object Numbers: TCheckBox\n  end\nend\n");
+    const int id = platform::ControlId(alone, L"Numbers");
+    EXPECT_EQ(platform::ControlId(withOthers, L"Numbers"), id);
+    EXPECT_THROW(platform::ControlId(alone, L"Symbols"), platform::Exception);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -140,36 +142,92 @@ TEST_F(Keyboard, TabShiftTabEscapeAndEnterFromEveryStop) {
     EXPECT_EQ(GetFileAttributesW((folder.Path() + L"jumbla.dat").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// The accelerators are the letters marked with "&" in the captions of the form definition that
+// the program carries, so that one added there is tested here too.
+struct Accelerator {
+    WORD key; // with Alt; a letter's or a digit's key code is its upper-case character
+    const platform::ControlDefinition* control;
+};
+
+std::vector<Accelerator> AcceleratorsOf(const platform::FormDefinition& design) {
+    std::vector<Accelerator> accelerators;
+    for (const platform::ControlDefinition& c : design.Controls) {
+        // A box's text is what the user types, not a caption.
+        if (c.Kind == platform::ControlKind::Edit || c.Kind == platform::ControlKind::Memo)
+            continue;
+        const std::wstring& caption = c.Text;
+        for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] != L'&')
+                continue;
+            if (caption[i + 1] != L'&') { // "&&" shows one "&"
+                accelerators.push_back({static_cast<WORD>(std::towupper(caption[i + 1])), &c});
+                break;
+            }
+            ++i;
+        }
+    }
+    return accelerators;
+}
+
+// What pressing a button is seen to do, by the handler its click is bound to.
+enum class Pressed { Generates, Copies };
+const std::pair<const wchar_t*, Pressed> ButtonHandlers[] = {{L"Button1Click", Pressed::Generates},
+                                                             {L"Button2Click", Pressed::Copies}};
+
+// From every stop: a check box's accelerator takes the focus to it and toggles it, a label's
+// takes the focus to the control it names, and a button's presses it.
 TEST_F(Keyboard, AcceleratorsFromEveryStop) {
-    struct CheckAccelerator {
-        WORD key;
-        const wchar_t* box;
-    };
-    const CheckAccelerator checks[] = {
-        {'N', L"CheckBox1"}, {'S', L"CheckBox2"}, {'E', L"Excl"}, {'A', L"CheckBox3"}};
+    const std::vector<Accelerator> accelerators = AcceleratorsOf(jumbla->Design());
+    ASSERT_FALSE(accelerators.empty());
     for (std::size_t i = 0; i < Stops; ++i) {
         SCOPED_TRACE(testing::Message() << "from " << testing::PrintToString(TabOrder[i]));
-        // Each box is toggled twice, so the options stay as designed for Generate and Copy.
-        for (const CheckAccelerator& check : checks) {
-            for (int press = 0; press < 2; ++press) {
+        for (const auto& [key, control] : accelerators) {
+            const std::wstring alt = L"Alt+" + std::wstring(1, static_cast<wchar_t>(key));
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(alt) << " on "
+                                            << testing::PrintToString(control->Name));
+            ASSERT_TRUE((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+                << "no key for this accelerator";
+            const wchar_t* const name = control->Name.c_str();
+            switch (control->Kind) {
+            case platform::ControlKind::CheckBox:
+                // Toggled twice, so the options stay as designed for the keys after it.
+                for (int press = 0; press < 2; ++press) {
+                    ASSERT_NO_FATAL_FAILURE(TabTo(i));
+                    const bool was = Checked(name);
+                    PressKeys({VK_MENU, key});
+                    EXPECT_TRUE(FocusComesTo(name));
+                    EXPECT_TRUE(driver::WaitUntil([&] { return Checked(name) != was; }))
+                        << "did not toggle";
+                }
+                break;
+            case platform::ControlKind::Label:
                 ASSERT_NO_FATAL_FAILURE(TabTo(i));
-                const bool was = Checked(check.box);
-                PressKeys({VK_MENU, check.key});
-                EXPECT_TRUE(FocusComesTo(check.box)) << "Alt+" << static_cast<char>(check.key);
-                EXPECT_TRUE(driver::WaitUntil([&] { return Checked(check.box) != was; }))
-                    << "Alt+" << static_cast<char>(check.key) << " did not toggle";
+                PressKeys({VK_MENU, key});
+                EXPECT_TRUE(FocusComesTo(control->FocusControl.c_str()));
+                break;
+            case platform::ControlKind::Button: {
+                const auto handler =
+                    std::find_if(std::begin(ButtonHandlers), std::end(ButtonHandlers),
+                                 [&](const auto& h) { return control->OnClick == h.first; });
+                ASSERT_NE(handler, std::end(ButtonHandlers))
+                    << "what its handler does is not known here";
+                ASSERT_NO_FATAL_FAILURE(TabTo(i));
+                const std::wstring before = Output();
+                driver::SetClipboardText(L"not a generated string");
+                PressKeys({VK_MENU, key});
+                if (handler->second == Pressed::Generates)
+                    EXPECT_TRUE(driver::WaitUntil([&] { return Output() != before; }))
+                        << "no Generate";
+                else
+                    EXPECT_TRUE(driver::WaitUntil([&] {
+                        return driver::ClipboardText() == Output();
+                    })) << "no Copy";
+                break;
+            }
+            default:
+                ADD_FAILURE() << "an accelerator on a kind of control this test does not know";
             }
         }
-        ASSERT_NO_FATAL_FAILURE(TabTo(i));
-        const std::wstring before = Output();
-        PressKeys({VK_MENU, 'G'});
-        EXPECT_TRUE(driver::WaitUntil([&] { return Output() != before; })) << "Alt+G";
-
-        ASSERT_NO_FATAL_FAILURE(TabTo(i));
-        driver::SetClipboardText(L"not a generated string");
-        PressKeys({VK_MENU, 'C'});
-        EXPECT_TRUE(driver::WaitUntil([&] { return driver::ClipboardText() == Output(); }))
-            << "Alt+C";
     }
 }
 

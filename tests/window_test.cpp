@@ -1,5 +1,6 @@
 // The main window as a user meets it: started from a fresh folder, under the screen density that
-// the test's Wine prefix has, its real controls read from outside the process.
+// the test's Wine prefix has, its real controls read from outside the process and held to the
+// form definition that the program carries (form_definition_test holds that to the design).
 #include "tests/driver/Driver.h"
 #include "tests/driver/ScreenScale.h"
 #include "tests/driver/TempFolder.h"
@@ -11,43 +12,68 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 using driver::Scale;
 using driver::ScreenScale;
+using platform::ControlDefinition;
+using K = platform::ControlKind;
 
-struct ControlRow {
-    const wchar_t* name;
+// What the window must make of a control of the definition: its window class, and the style bits
+// (under the mask) that its kind and its definition ask for.
+struct Made {
     const wchar_t* className;
-    DWORD style; // bits that must be set
-    const wchar_t* text;
-    int left, top, width, height;
+    DWORD mask, style;
 };
 
-const wchar_t* const Information =
-    L"The program generates casual \r\nsequence of numbers (0..9) and \r\nsymbols (A..z).\r\n\r\n"
-    L"Use option auto for auto exit. \r\nExemple: jumbla auto\r\n\r\nThe current settings are\r\n"
-    L"automatically saved to a file\r\njumbla.dat.\r\n\r\n"
-    L"Made by the Jumbla developers, 2025-2026\r\nhttps://jumbla.example/";
+Made MadeOf(const ControlDefinition& c) {
+    const DWORD tabStop = c.TabStop ? WS_TABSTOP : 0;
+    const DWORD readOnly = c.ReadOnly ? ES_READONLY : 0;
+    switch (c.Kind) {
+    case K::CheckBox:
+        return {L"Button", BS_TYPEMASK | WS_TABSTOP, BS_AUTOCHECKBOX | tabStop};
+    case K::Button:
+        return {L"Button", BS_TYPEMASK | WS_TABSTOP,
+                (c.Default ? DWORD{BS_DEFPUSHBUTTON} : DWORD{BS_PUSHBUTTON}) | tabStop};
+    case K::Edit:
+        return {L"Edit", ES_MULTILINE | ES_READONLY | WS_TABSTOP, readOnly | tabStop};
+    case K::Memo:
+        return {L"Edit", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP,
+                ES_MULTILINE | readOnly |
+                    (c.ScrollBars == platform::ScrollBarKind::Vertical ? WS_VSCROLL : 0) | tabStop};
+    case K::UpDown:
+        return {L"msctls_updown32", UDS_SETBUDDYINT | UDS_ARROWKEYS | WS_TABSTOP,
+                UDS_SETBUDDYINT | UDS_ARROWKEYS | tabStop};
+    case K::Label:
+        return {L"Static", SS_TYPEMASK | WS_TABSTOP, SS_LEFT};
+    case K::Image:
+        return {L"Static", SS_NOTIFY | WS_TABSTOP, SS_NOTIFY};
+    }
+    return {L"", 0, 0};
+}
 
-// In tab order, which is the order the controls are created in; the two that take no focus last.
-const ControlRow Rows[] = {
-    {L"CheckBox1", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Numbers", 0, 1, 119, 21},
-    {L"CheckBox2", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Symbols", 0, 30, 119, 20},
-    {L"Excl", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Exclude \"0,O,1,I,l\"", 0, 58, 127, 21},
-    {L"Edit1", L"Edit", WS_TABSTOP, L"8", 59, 112, 46, 24},
-    {L"UpDown1", L"msctls_updown32", UDS_SETBUDDYINT | UDS_ARROWKEYS, L"", 105, 112, 18, 24},
-    {L"Edit2", L"Edit", ES_READONLY | WS_TABSTOP, nullptr, 0, 144, 218, 31},
-    {L"Button1", L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, L"&Generate", 136, 0, 82, 63},
-    {L"Memo1", L"Edit", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, Information, 0, 285,
-     218, 69},
-    {L"Button2", L"Button", WS_TABSTOP, L"&Copy", 136, 73, 82, 63},
-    {L"CheckBox3", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Auto copy", 0, 87, 119, 21},
-    {L"Label1", L"Static", 0, L"Length", 0, 112, -1, -1}, // sized to its text
-    {L"Image1", L"Static", SS_NOTIFY, L"", 14, 180, 192, 100},
-};
+// The text the window shows: the caption or the box's text, a multi-line box's lines joined by
+// line ends; none for a read-only one-line box, which only the program writes.
+std::optional<std::wstring> TextOf(const ControlDefinition& c) {
+    if (c.Kind == K::Edit && c.ReadOnly)
+        return std::nullopt;
+    if (c.Kind != K::Memo)
+        return c.Text;
+    std::wstring text;
+    for (const std::wstring& line : c.Lines)
+        text += (&line == &c.Lines.front() ? L"" : L"\r\n") + line;
+    return text;
+}
+
+RECT PlaceInWindow(HWND control, HWND window) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
 
 class MainWindow : public testing::Test {
 protected:
@@ -66,6 +92,8 @@ protected:
     std::optional<driver::Jumbla> jumbla;
 };
 
+// Every control of the definition stands where the definition puts it, scaled to the screen's
+// density, and is made of the class, style and text it asks for.
 TEST_F(MainWindow, ControlsStandAsDesigned) {
     const Scale scale = ScreenScale();
     // And the window grows with the density as a whole, within what its font's sizes allow.
@@ -73,91 +101,97 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
         const driver::DensityAsks asks = driver::DensityAsksOf(design, density);
         EXPECT_NEAR(actual, asks.length, asks.tolerance) << "designed " << design;
     };
+    const platform::FormDefinition& design = jumbla->Design();
     const HWND window = jumbla->Window();
     const std::vector<HWND> controls = jumbla->Controls();
-    ASSERT_EQ(controls.size(), std::size(Rows));
+    ASSERT_EQ(controls.size(), design.Controls.size());
 
     int clientWidth = 0, clientHeight = 0;
-    for (const ControlRow& row : Rows) {
-        const HWND control = jumbla->Control(row.name);
-        SCOPED_TRACE(testing::Message() << "control " << testing::PrintToString(row.name));
+    for (const ControlDefinition& c : design.Controls) {
+        const HWND control = jumbla->Control(c.Name.c_str());
+        SCOPED_TRACE(testing::Message() << "control " << testing::PrintToString(c.Name));
+        const Made made = MadeOf(c);
         wchar_t className[64];
         GetClassNameW(control, className, 64);
-        EXPECT_STREQ(className, row.className);
-        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & row.style, row.style);
-        if (row.text != nullptr) {
-            EXPECT_EQ(jumbla->Text(control), row.text);
+        EXPECT_STREQ(className, made.className);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & made.mask, made.style);
+        if (const std::optional<std::wstring> text = TextOf(c)) {
+            EXPECT_EQ(jumbla->Text(control), *text);
         }
 
-        RECT place{};
-        GetWindowRect(control, &place);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-        EXPECT_EQ(place.left, scale(row.left));
-        EXPECT_EQ(place.top, scale(row.top));
-        expectFollowsDensity(place.left, row.left);
-        expectFollowsDensity(place.top, row.top);
-        if (row.width >= 0) {
-            const int width = place.right - place.left;
-            if (std::wstring(row.className) == L"Button" &&
-                (row.style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-                // A check box may be widened to hold its caption (check_box_test measures by
-                // how much), but never onto Generate on its right.
-                RECT generate{};
-                GetWindowRect(jumbla->Control(L"Button1"), &generate);
-                MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&generate), 2);
-                EXPECT_GE(width, scale(row.width));
-                EXPECT_LE(place.right, generate.left);
-            } else {
-                EXPECT_EQ(width, scale(row.width));
-                expectFollowsDensity(width, row.width);
+        const RECT place = PlaceInWindow(control, window);
+        EXPECT_EQ(place.left, scale(c.Left));
+        EXPECT_EQ(place.top, scale(c.Top));
+        expectFollowsDensity(place.left, c.Left);
+        expectFollowsDensity(place.top, c.Top);
+        if (c.Kind == K::Label)
+            continue; // a label is as large as its text, whatever the definition's size
+        const int width = place.right - place.left;
+        if (c.Kind == K::CheckBox) {
+            // A check box may be widened to hold its caption (check_box_test measures by how
+            // much), but never onto another control.
+            EXPECT_GE(width, scale(c.Width));
+            for (const ControlDefinition& other : design.Controls) {
+                RECT overlap{};
+                const RECT otherPlace = PlaceInWindow(jumbla->Control(other.Name.c_str()), window);
+                EXPECT_TRUE(&other == &c || !IntersectRect(&overlap, &place, &otherPlace))
+                    << "overlaps " << testing::PrintToString(other.Name);
             }
-            EXPECT_EQ(place.bottom - place.top, scale(row.height));
-            expectFollowsDensity(place.bottom - place.top, row.height);
-            clientWidth = std::max(clientWidth, scale(row.left) + scale(row.width));
-            clientHeight = std::max(clientHeight, scale(row.top) + scale(row.height));
+        } else {
+            EXPECT_EQ(width, scale(c.Width));
+            expectFollowsDensity(width, c.Width);
         }
+        EXPECT_EQ(place.bottom - place.top, scale(c.Height));
+        expectFollowsDensity(place.bottom - place.top, c.Height);
+        clientWidth = std::max(clientWidth, scale(c.Left) + scale(c.Width));
+        clientHeight = std::max(clientHeight, scale(c.Top) + scale(c.Height));
     }
-    // Edit1 takes any text; only the output and information boxes are read-only.
-    EXPECT_EQ(GetWindowLongW(jumbla->Control(L"Edit1"), GWL_STYLE) & ES_READONLY, 0);
 
+    // The client area holds the controls, as the definition's auto size asks.
+    ASSERT_TRUE(design.AutoSize);
     RECT client{}, frame{};
     GetClientRect(window, &client);
     GetWindowRect(window, &frame);
     EXPECT_EQ(client.right, clientWidth);
     EXPECT_EQ(client.bottom, clientHeight);
-    expectFollowsDensity(client.right, 218);
-    expectFollowsDensity(client.bottom, 354);
-    EXPECT_EQ(frame.left, 321);
-    EXPECT_EQ(frame.top, 222);
-    // The 4-pixel inner border lies between the frame and the client area on every side.
+    expectFollowsDensity(client.right, design.ClientWidth);
+    expectFollowsDensity(client.bottom, design.ClientHeight);
+    EXPECT_EQ(frame.left, design.Left);
+    EXPECT_EQ(frame.top, design.Top);
+    // The inner border lies between the frame and the client area on every side.
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     const int frameSide = (frame.right - frame.left - client.right) / 2;
     EXPECT_EQ(origin.x - frame.left, frameSide);
     EXPECT_EQ(frame.bottom - (origin.y + client.bottom), frameSide);
-    EXPECT_GE(frameSide, 4 + 1);
+    EXPECT_GE(frameSide, design.BorderWidth + 1);
 
-    wchar_t caption[32];
-    GetWindowTextW(window, caption, 32);
-    EXPECT_STREQ(caption, L"Jumbla");
+    EXPECT_EQ(jumbla->Text(window), design.Caption);
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
-              DWORD{WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX});
-    EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
+    const auto when = [](bool on, DWORD bits) { return on ? bits : 0; };
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME),
+              WS_CAPTION | when(design.SystemMenu, WS_SYSMENU) |
+                  when(design.Minimize, WS_MINIMIZEBOX) | when(design.Maximize, WS_MAXIMIZEBOX) |
+                  when(design.Sizeable, WS_THICKFRAME));
 }
 
 TEST_F(MainWindow, DefaultButtonAndSpinArrowsAreWired) {
-    EXPECT_EQ(LOWORD(SendMessageW(jumbla->Window(), DM_GETDEFID, 0, 0)),
-              GetDlgCtrlID(jumbla->Control(L"Button1")));
-    EXPECT_EQ(HIWORD(SendMessageW(jumbla->Window(), DM_GETDEFID, 0, 0)), DC_HASDEFID);
-
-    const HWND upDown = jumbla->Control(L"UpDown1");
-    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0)),
-              jumbla->Control(L"Edit1"));
-    const LRESULT range = SendMessageW(upDown, UDM_GETRANGE, 0, 0);
-    EXPECT_EQ(LOWORD(range), 128); // maximum
-    EXPECT_EQ(HIWORD(range), 1);   // minimum
-    EXPECT_EQ(LOWORD(SendMessageW(upDown, UDM_GETPOS, 0, 0)), 8);
+    LRESULT defaultId = 0; // none, unless the definition names a default button
+    for (const ControlDefinition& c : jumbla->Design().Controls) {
+        SCOPED_TRACE(testing::Message() << "control " << testing::PrintToString(c.Name));
+        const HWND control = jumbla->Control(c.Name.c_str());
+        if (c.Default)
+            defaultId = MAKELRESULT(GetDlgCtrlID(control), DC_HASDEFID);
+        if (c.Kind == K::UpDown) {
+            EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(control, UDM_GETBUDDY, 0, 0)),
+                      jumbla->Control(c.Associate.c_str()));
+            const LRESULT range = SendMessageW(control, UDM_GETRANGE, 0, 0);
+            EXPECT_EQ(LOWORD(range), c.Max);
+            EXPECT_EQ(HIWORD(range), c.Min);
+            EXPECT_EQ(LOWORD(SendMessageW(control, UDM_GETPOS, 0, 0)), c.Position);
+        }
+    }
+    EXPECT_EQ(SendMessageW(jumbla->Window(), DM_GETDEFID, 0, 0), defaultId);
 }
 
 TEST_F(MainWindow, BoxesHaveTheirColours) {

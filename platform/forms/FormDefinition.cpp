@@ -12,6 +12,17 @@ namespace platform {
 
 namespace {
 
+// FNV-1a over the name's UTF-16 units, folded into the range of control IDs.
+int IdOfName(std::wstring_view name) {
+    constexpr int FirstControlId = 100, LastControlId = 32767;
+    std::uint32_t hash = 2166136261u;
+    for (const wchar_t unit : name) {
+        hash ^= static_cast<std::uint16_t>(unit);
+        hash *= 16777619u;
+    }
+    return FirstControlId + static_cast<int>(hash % (LastControlId - FirstControlId + 1));
+}
+
 struct Word {
     std::wstring Text;
 };
@@ -36,6 +47,13 @@ public:
                 if (std::any_of(form.Controls.begin(), form.Controls.end(),
                                 [&](const ControlDefinition& c) { return c.Name == control.Name; }))
                     Fail(L"a second control named " + control.Name);
+                const auto sharer = std::find_if(
+                    form.Controls.begin(), form.Controls.end(), [&](const ControlDefinition& c) {
+                        return IdOfName(c.Name) == IdOfName(control.Name);
+                    });
+                if (sharer != form.Controls.end())
+                    Fail(L"the control " + control.Name + L" would share its control ID with " +
+                         sharer->Name + L"; rename one of them");
                 form.Controls.push_back(std::move(control));
                 continue;
             }
@@ -428,11 +446,10 @@ FormDefinition ParseFormDefinition(std::wstring_view text) {
 }
 
 int ControlId(const FormDefinition& definition, std::wstring_view name) {
-    constexpr int FirstControlId = 100;
-    for (std::size_t i = 0; i < definition.Controls.size(); ++i)
-        if (definition.Controls[i].Name == name)
-            return FirstControlId + static_cast<int>(i);
-    throw Exception(L"The form definition has no control " + std::wstring(name));
+    if (std::none_of(definition.Controls.begin(), definition.Controls.end(),
+                     [&](const ControlDefinition& c) { return c.Name == name; }))
+        throw Exception(L"The form definition has no control " + std::wstring(name));
+    return IdOfName(name);
 }
 
 } // namespace platform

@@ -71,9 +71,12 @@ struct FormDefinition {
 // value of the wrong type, a missing end) raises an Exception naming the line.
 FormDefinition ParseFormDefinition(std::wstring_view text);
 
-// The control ID of the window of the control of that name: its place in the definition, counted
-// from 100, above the dialog manager's own IDs (IDOK, IDCANCEL, ...). It identifies the control
-// from outside the program too. Raises when the definition has no such control.
+// The control ID of the window of the control of that name, by which it is found from outside
+// the program too. It comes from the name alone (a hash), so that adding, removing or moving
+// another control never changes it, and nothing has to be written down for a new control. It
+// lies from 100 to 32767: above the dialog manager's own IDs (IDOK, IDCANCEL, ...), and within
+// the 16 bits that WM_COMMAND carries. The parser refuses two names that would share an ID.
+// Raises when the definition has no such control.
 int ControlId(const FormDefinition& definition, std::wstring_view name);
 
 } // namespace platform

@@ -15,7 +15,7 @@
 //   before that control instead, where screen readers look for the control's name; it takes no
 //   focus, so the Tab key passes it by. A box with an AccessibleName gets a hidden label of that
 //   name just before it once the form is shown. Each control's window has the control ID that
-//   its place in the definition gives it (ControlId), by which it can be found from outside.
+//   its name gives it (ControlId), by which it can be found from outside.
 // - A control answers for itself: the form hands it the messages that the system sends the form
 //   about it (its click, its colours, its drawing), and every control's window runs through the
 //   control's own procedure first.

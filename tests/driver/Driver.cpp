@@ -228,10 +228,14 @@ std::vector<HWND> Jumbla::Controls() const {
     return controls;
 }
 
-HWND Jumbla::Control(const wchar_t* name) const {
+const platform::FormDefinition& Jumbla::Design() const {
     if (!design_)
         design_ = DesignOf(program_);
-    const HWND control = GetDlgItem(window_, platform::ControlId(*design_, name));
+    return *design_;
+}
+
+HWND Jumbla::Control(const wchar_t* name) const {
+    const HWND control = GetDlgItem(window_, platform::ControlId(Design(), name));
     if (control == nullptr)
         throw std::runtime_error("no such control");
     return control;

@@ -66,6 +66,8 @@ public:
     std::vector<HWND> Controls() const;
     // A control by the designer's name, found by the control ID that the form definition gives it.
     HWND Control(const wchar_t* name) const;
+    // The main window's form definition, as the started program file carries it.
+    const platform::FormDefinition& Design() const;
     std::wstring Text(HWND control) const;
 
     // Sends a message from a helper thread and waits for it to be handled, closing any error box
