@@ -11,19 +11,20 @@ debian13_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 debian13_packages=(wine wine64 libxcomposite1 libxcursor1 libxi6 libxinerama1 libxrandr2
                    libxxf86vm1 fonts-wine fonts-liberation fonts-liberation2 passwd)
 
-# Makes the root folder, unless it is there already with this package list. Needs root.
+# Makes the root folder, unless it is there already with this package list. Needs root, as
+# running there does (chroot, and mounts in a namespace of its own).
 debian13_ensure_root() {
     local root=$JUMBLA_DEBIAN13_ROOT
     local stamp lock
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Debian 13's Wine runs in a root folder of its own: run this as root." >&2
+        return 1
+    fi
     stamp=$(printf '%s\n' trixie "${debian13_packages[@]}" | sha1sum | cut -c1-12)
     mkdir -p "$(dirname "$root")"
     exec {lock}>"$root.lock"
     flock "$lock"
     if [ "$(cat "$root/.jumbla-packages" 2>/dev/null)" != "$stamp" ]; then
-        if [ "$(id -u)" -ne 0 ]; then
-            echo "Debian 13's root folder $root is missing or out of date; run this as root." >&2
-            return 1
-        fi
         "$debian13_lib/../install-deps.sh" mmdebstrap
         echo "Making Debian 13's root folder in $root ..."
         rm -rf "$root.new"
