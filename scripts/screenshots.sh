@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the main window at each screen density, for a person to look at:
-#   screenshots.sh [OUTPUT_FOLDER]    (default: /tmp/jumbla-shots)
+#   screenshots.sh [--wine=8|10] [OUTPUT_FOLDER]    (default: /tmp/jumbla-shots)
 # or makes the README's picture again: the window alone at 120 pixels per inch, cut to its frame:
 #   screenshots.sh --readme           (writes docs/jumbla.png)
+# --wine=10 takes them under Debian 13's Wine instead of Debian 12's (see lib/debian13.sh).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/display.sh"
 source "$root/scripts/lib/build.sh"
+source "$root/scripts/lib/debian13.sh"
+
+export JUMBLA_WINE=8
+case ${1:-} in
+    --wine=8 | --wine=10)
+        JUMBLA_WINE=${1#--wine=}
+        shift
+        ;;
+esac
 
 # Inside Wine's virtual desktop each top-level window is an X window of its own, named by its
 # caption and placed at the program's window rectangle; nothing is printed while there is none.
@@ -37,7 +47,7 @@ shoot() {
     if [ -n "$geometry" ] && "$take" "$geometry" "$target"; then taken=true; fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    JUMBLA_AS_ROOT=1 JUMBLA_DPI=$dpi WINEPREFIX="$root/build/wine-root/prefix-dpi$dpi" wineserver -k 2>/dev/null || true
+    JUMBLA_AS_ROOT=1 JUMBLA_DPI=$dpi "$root/scripts/wine.sh" "$root/build" --end || true
     rm -rf "$folder"
     if [ "$taken" = false ]; then
         echo "No picture of the window at $dpi pixels per inch." >&2
@@ -57,6 +67,7 @@ window_only() {
 }
 
 "$root/scripts/install-deps.sh" imagemagick x11-utils
+if [ "$JUMBLA_WINE" = 10 ]; then debian13_ensure_root; fi
 jumbla_build "$root" >/dev/null
 ensure_display
 if [ "${1:-}" = --readme ]; then

@@ -1,12 +1,52 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test under Wine. Exits non-zero when any test fails.
+#   test.sh [--wine=8|10|both]
+# 8 is Debian 12's Wine, the system's own; 10 is Debian 13's, from a root folder that is made the
+# first time (see lib/debian13.sh). Both (the default, as CI runs it) runs the suite under each,
+# with the same binaries; the checks of the build, the release and the workflows (label "once")
+# run under the first Wine only.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/display.sh"
 source "$root/scripts/lib/build.sh"
+source "$root/scripts/lib/debian13.sh"
+
+wines=(8 10)
+for argument in "$@"; do
+    case $argument in
+        --wine=8) wines=(8) ;;
+        --wine=10) wines=(10) ;;
+        --wine=both) wines=(8 10) ;;
+        *) echo "usage: test.sh [--wine=8|10|both]" >&2; exit 2 ;;
+    esac
+done
 
 "$root/scripts/install-deps.sh"
+if [[ " ${wines[*]} " == *" 10 "* ]]; then debian13_ensure_root; fi
 jumbla_build "$root"
 ensure_display
+
+# Prints which Wine the run is under, then runs ctest, which ends with its own summary line.
 # One test at a time: the programs under test share the X display, its focus and its clipboard.
-ctest --test-dir "$root/build" --output-on-failure --timeout 600
+run_tests() {
+    local wine=$1
+    shift
+    if [ "$wine" = 10 ]; then
+        echo "Tests under Debian 13's $(debian13_wine_version)"
+    else
+        echo "Tests under Debian 12's $(wine --version 2>/dev/null)"
+    fi
+    JUMBLA_WINE=$wine ctest --test-dir "$root/build" --output-on-failure --timeout 600 "$@"
+}
+
+status=0
+first=true
+for wine in "${wines[@]}"; do
+    if [ "$first" = true ]; then
+        run_tests "$wine" || status=1
+        first=false
+    else
+        run_tests "$wine" --label-exclude '^once$' || status=1
+    fi
+done
+exit "$status"

@@ -23,11 +23,15 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// Another process's text, asked for its length first. Between processes the buffer given is
+// carried whole, and Wine 10 never answers a WM_GETTEXT with a buffer of a million characters.
 std::wstring WindowText(HWND window) {
-    std::wstring text(1 << 20, L'\0');
-    const LRESULT length =
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    // The length may count more than the text itself; the text read tells its own length.
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT read =
         SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
+    text.resize(static_cast<std::size_t>(read));
     return text;
 }
 
@@ -145,6 +149,9 @@ Jumbla::Jumbla(InPlace, const std::wstring& folder, const std::wstring& argument
 
 void Jumbla::Start(const std::wstring& program, const std::wstring& arguments,
                    std::optional<WORD> showCommand) {
+    // Places and pixels read from a process of another awareness would be scaled.
+    if (!IsProcessDPIAware())
+        Fail("the test program has not declared the program's DPI awareness");
     const std::wstring path = folder_ + program;
     program_ = path;
     std::wstring commandLine = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
