@@ -82,10 +82,8 @@ public:
     // Shows the form, once, as its start asked (a shortcut may ask for minimized), but never
     // maximized unless it has a maximize button.
     void Show() const;
-    // Called by the application once the last error box that was up is closed.
-    void ErrorBoxesClosed() noexcept;
-    // The form's close and the refusals that are pending.
-    const CloseGuard& Closing() const noexcept { return closing_; }
+    // What the application tells of every error box it shows: a refusal to close waits for them.
+    ErrorBoxListener& ErrorBoxes() noexcept { return close_; }
 
 protected:
     // What a derived form publishes for its definition to fill and bind.
@@ -125,7 +123,6 @@ private:
     LRESULT CalculateClientArea(WPARAM wParam, LPARAM lParam);
     LRESULT PaintFrame(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Reflect(UINT message, WPARAM wParam, LPARAM lParam);
-    void EndSession(WPARAM wParam);
     void Destroyed() const;
 
     HWND handle_ = nullptr;
@@ -134,7 +131,7 @@ private:
     UniqueFont font_;
     FocusKeeper focus_;
     DefaultButton defaultButton_;
-    CloseGuard closing_;
+    CloseGuard close_;
 };
 
 } // namespace platform
