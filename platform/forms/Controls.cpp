@@ -322,7 +322,13 @@ void TLabel::Created() {
 // Pictures
 
 TControl::WindowKind TImage::Kind() const {
-    return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
+    return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY | SS_NOPREFIX, 0};
+}
+
+void TImage::Created() {
+    // The system's accessibility proxy names a picture from its own text, which a picture that
+    // draws itself never shows.
+    SetText(definition_.AccessibleName);
 }
 
 std::optional<LRESULT> TImage::OnReflected(UINT message, WPARAM wParam, LPARAM lParam) {

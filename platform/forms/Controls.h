@@ -195,6 +195,7 @@ public:
 
 protected:
     WindowKind Kind() const override;
+    void Created() override;
     // The decoding that the first paint asks for.
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
