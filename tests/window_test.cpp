@@ -46,7 +46,7 @@ const ControlRow Rows[] = {
     {L"Button2", L"Button", WS_TABSTOP, L"&Copy", 136, 73, 82, 63},
     {L"CheckBox3", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"&Auto copy", 0, 87, 119, 21},
     {L"Label1", L"Static", 0, L"Length", 0, 112, -1, -1}, // sized to its text
-    {L"Image1", L"Static", SS_NOTIFY, L"", 14, 180, 192, 100},
+    {L"Image1", L"Static", SS_NOTIFY, L"Open the Jumbla web page", 14, 180, 192, 100},
 };
 
 class MainWindow : public testing::Test {
