@@ -389,6 +389,18 @@ TEST_F(Program, BusyClipboardIsReported) {
     EXPECT_EQ(ClipboardText(), Output());
 }
 
+TEST_F(Program, ButtonClickedByItsIdAloneAnswers) {
+    // Another program may click a button by its control ID alone, as automation scripts do: a
+    // command that carries no window. The button answers as to any other click.
+    StartWindow();
+    const HWND copy = C(L"Button2");
+    const driver::Jumbla::Sent sent =
+        jumbla->Send(jumbla->Window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(copy), BN_CLICKED), 0);
+    EXPECT_TRUE(sent.Boxes.empty());
+    EXPECT_EQ(ClipboardText(), Output());
+    EXPECT_EQ(CloseAndWait(), 0u);
+}
+
 struct AutoCase {
     const char* name;
     const wchar_t* arguments;

@@ -141,6 +141,7 @@ const ControlDefinition DesignedControls[] = {
      .Height = 100,
      .TabOrder = -1,
      .TabStop = false,
+     .AccessibleName = L"Open the Jumbla web page",
      .Picture = L"LOGO",
      .Center = true,
      .Stretch = false,

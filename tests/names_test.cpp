@@ -44,7 +44,8 @@ TEST(ScreenReader, NamesEveryControlAsTheWindowShowsIt) {
     driver::Jumbla jumbla(folder.Path(), L"");
     ASSERT_NE(jumbla.WaitForWindow(), nullptr);
     // Each control as a sighted user reads it: by its caption, by the label before it, or for a
-    // box that has neither by the words the window shows for it.
+    // box that has neither by the words the window shows for it; the logo by what a click on it
+    // does.
     struct Case {
         const wchar_t* control;
         const wchar_t* name;
@@ -56,6 +57,7 @@ TEST(ScreenReader, NamesEveryControlAsTheWindowShowsIt) {
         {L"Button1", L"Generate"},
         {L"Edit2", L"Generated string"},
         {L"Memo1", L"Information"},
+        {L"Image1", L"Open the Jumbla web page"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.control)));

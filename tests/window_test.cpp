@@ -56,10 +56,13 @@ Made MadeOf(const ControlDefinition& c) {
 }
 
 // The text the window shows: the caption or the box's text, a multi-line box's lines joined by
-// line ends; none for a read-only one-line box, which only the program writes.
+// line ends; none for a read-only one-line box, which only the program writes. The picture's
+// text, never drawn, is its name for screen readers.
 std::optional<std::wstring> TextOf(const ControlDefinition& c) {
     if (c.Kind == K::Edit && c.ReadOnly)
         return std::nullopt;
+    if (c.Kind == K::Image)
+        return c.AccessibleName;
     if (c.Kind != K::Memo)
         return c.Text;
     std::wstring text;

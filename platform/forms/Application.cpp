@@ -37,13 +37,14 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
-std::wstring TApplication::BoxText(const std::wstring& message) {
+namespace {
+
+// The text that the error box shows for a message.
+std::wstring BoxText(const std::wstring& message) {
     if (!message.empty() && message.back() > L'.')
         return message + L".";
     return message;
 }
-
-namespace {
 
 // The message of the error being handled.
 std::wstring CurrentMessage() {
@@ -63,33 +64,10 @@ std::wstring CurrentMessage() {
     }
 }
 
-// The error box of this thread that is shown, or nullptr.
-HWND ShownErrorBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            wchar_t name[8] = {};
-            if (GetClassNameW(window, name, 8) == 0 || lstrcmpW(name, L"#32770") != 0 ||
-                IsWindowVisible(window) == FALSE)
-                return TRUE;
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 } // namespace
 
 std::wstring TApplication::ErrorText() {
     return BoxText(CurrentMessage());
-}
-
-void TApplication::BringErrorToFront() noexcept {
-    // Refused when another program has the user's attention: the box stays where it is.
-    if (const HWND box = ShownErrorBox())
-        SetForegroundWindow(box);
 }
 
 void TApplication::HandleException() noexcept {
@@ -114,13 +92,14 @@ void TApplication::HandleException() noexcept {
     std::optional<StartShowCommandSpent> spent;
     if (!shown)
         spent.emplace();
-    ++errorBoxes_;
+    ErrorBoxListener* const listener = mainForm_ ? &mainForm_->ErrorBoxes() : nullptr;
+    if (listener != nullptr)
+        listener->OnErrorBoxOpened();
     // The box is the report; if even it cannot be shown there is no one left to tell.
     MessageBoxW(shown ? main : nullptr, made ? text.c_str() : L"Unexpected error.", Title.c_str(),
                 MB_OK | MB_ICONERROR | modality);
-    --errorBoxes_;
-    if (errorBoxes_ == 0 && mainForm_)
-        mainForm_->ErrorBoxesClosed();
+    if (listener != nullptr)
+        listener->OnErrorBoxClosed();
 }
 
 } // namespace platform

@@ -39,7 +39,6 @@ public:
 
     // Ends the application: Run returns at once, or does not start.
     void Terminate();
-    bool Terminated() const noexcept { return terminated_; }
 
     TForm* MainForm() const noexcept { return mainForm_.get(); }
 
@@ -48,22 +47,15 @@ public:
     // is owned by the main form while that is visible, and stands alone in front otherwise. Never
     // raises: if even the text cannot be made, the box shows a fixed one. A box that stands
     // alone opens normal and in front, whatever the start asked of the program's first window.
+    // The main form is told as each box opens and closes.
     void HandleException() noexcept;
-    // The text that the error box shows for a message.
-    static std::wstring BoxText(const std::wstring& message);
     // The text that the error box shows for the error being handled (call from within a catch
     // block).
     static std::wstring ErrorText();
-    // Whether an error box is up.
-    bool ShowingError() const noexcept { return errorBoxes_ > 0; }
-    // Brings the error box that is up to the front; the system may only flash its taskbar
-    // button instead, when another program has the user's attention.
-    static void BringErrorToFront() noexcept;
 
 private:
     std::unique_ptr<TForm> mainForm_;
     bool terminated_ = false;
-    int errorBoxes_ = 0; // error boxes up: another may be reported from within one
 };
 
 // The one application object of the process.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/ErrorBoxListener.h"
+
 #include <windows.h>
 
 #include <exception>
@@ -7,52 +9,57 @@
 
 namespace platform {
 
-// Whether a form may close, and what a refusal does: to a close, and to the end of the session.
-// The form's OnCloseQuery is asked; an error it raises refuses, and is reported in the error box.
-// - One refusal at a time: while an error box is up, another request to close brings that box to
-//   the front instead of showing a second one.
+// The close of a form and the end of the session, with everything a refusal leaves pending.
+// The form's OnCloseQuery is asked; an error it raises refuses, and is reported in an error box.
+// - One refusal box at a time: while any error box is up, another request to close brings that
+//   box to the front instead of showing a second one.
 // - A log-off or shut-down (WM_QUERYENDSESSION) is answered at once, and the system is given the
-//   error's message as the reason the session cannot end yet; the box follows once the query is
-//   answered. The reason is withdrawn as soon as no refusal is pending any more: once no error
-//   box is up and none is on its way, or once a close passes.
-class CloseGuard {
+//   error's message as the reason the session cannot end yet; the refusal's box follows once the
+//   query is answered, or, while another error box is up, once the last box is closed. A
+//   refusal is always explained: only a refusal's own box, a close's, stands in for it.
+// - The reason lasts as long as the refusal holds: it is withdrawn once no error box is up and
+//   no refusal waits to be shown, or once a close passes.
+// - When the session does end (WM_ENDSESSION), the application ends and the form goes.
+class CloseGuard final : public ErrorBoxListener {
 public:
     // Asks the form's OnCloseQuery; it sets its argument to false to refuse without an error.
     using Question = std::function<void(bool& canClose)>;
-    explicit CloseGuard(Question question) : question_(std::move(question)) {}
-
-    // Posted to the form to show the error that refused the end of the session, once the query
-    // has been answered.
-    static constexpr UINT ShowRefusalMessage = WM_APP + 2;
+    // `form` is the form's window as the form holds it: nullptr before it exists and once it is
+    // gone.
+    CloseGuard(const HWND& form, Question question) : form_(form), question_(std::move(question)) {}
 
     // WM_CLOSE: closes the form, unless it is refused.
-    void Close(HWND form);
+    void OnClose();
     // WM_QUERYENDSESSION: the answer.
-    LRESULT QueryEndSession(HWND form);
+    LRESULT OnQueryEndSession();
+    // WM_ENDSESSION.
+    void OnEndSession(WPARAM ending);
     // ShowRefusalMessage.
-    void ShowRefusal(HWND form);
-    // Called once the last error box that was up is closed.
-    void ErrorBoxesClosed(HWND form) noexcept;
+    void OnShowRefusal();
 
-    // Whether the form has given the system a reason not to end the session.
-    bool BlockingEnd() const noexcept { return blockingEnd_; }
+    void OnErrorBoxOpened() noexcept override;
+    void OnErrorBoxClosed() noexcept override;
 
 private:
     struct Answer {
         bool CanClose = true;
         std::exception_ptr Refusal; // the error that refused, if any
     };
-    Answer Ask(HWND form);
-    // Whether the form may close; an error is reported in the error box.
-    bool CloseQuery(HWND form);
-    // Withdraws the reason once nothing refused is pending: no box up, none on its way.
-    void Settle(HWND form) noexcept;
-    void WithdrawEndBlock(HWND form) noexcept;
+    Answer Ask();
+    void GiveReason(const std::exception_ptr& refusal) noexcept;
+    // Reports a refusal in its own box.
+    void ShowRefusalBox(std::exception_ptr refusal) noexcept;
+    // Once no box is up: shows what waits to be shown, or withdraws the reason.
+    void Settle() noexcept;
+    void WithdrawReason() noexcept;
 
+    const HWND& form_;
     Question question_;
-    bool blockingEnd_ = false;   // the system has a reason from the form not to end the session
-    bool refusalPosted_ = false; // ShowRefusalMessage is on its way
-    std::exception_ptr pendingRefusal_; // what it is to show
+    int boxesUp_ = 0;                // error boxes up, the refusal's own among them
+    bool refusalBoxUp_ = false;      // a refusal's own box is up
+    bool reasonGiven_ = false;       // the system has a reason from the form not to end the session
+    bool refusalPosted_ = false;     // ShowRefusalMessage is on its way
+    std::exception_ptr unexplained_; // a refusal whose box is still to come
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/CommonControls.h"
+#include "platform/forms/FormMessages.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
@@ -28,7 +29,8 @@ TControl::~TControl() {
         WindowSubclassing().Remove(handle_, &TControl::SubclassProcedure, ControlSubclassId);
 }
 
-void TControl::Create(HWND form, int id, HFONT font) {
+void TControl::Create(HWND form, int id, HFONT font, const FormColors& colors) {
+    colors_ = &colors;
     const WindowKind kind = Kind();
     const DWORD style = WS_CHILD | WS_VISIBLE | kind.Style | (definition_.TabStop ? WS_TABSTOP : 0);
     const HWND window = CreateWindowExW(kind.ExStyle, kind.ClassName, L"", style, definition_.Left,
@@ -110,20 +112,12 @@ LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TControl::Connect(const std::function<const TControl*(const std::wstring&)>& /*find*/) const {}
 
-std::optional<LRESULT> TControl::Reflected(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+std::optional<LRESULT> TControl::OnReflected(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {
     case WM_CTLCOLOREDIT:
-        // An editable box keeps the system's window colours unless it has colours of its own.
-        if (!look_.OwnColors)
-            return std::nullopt;
-        [[fallthrough]];
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN: {
-        const auto dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, look_.Text);
-        SetBkColor(dc, look_.Back);
-        return reinterpret_cast<LRESULT>(look_.Brush);
-    }
+    case WM_CTLCOLORBTN:
+        return colors_->AnswerColorRequest(message, reinterpret_cast<HDC>(wParam), definition_);
     default:
         return std::nullopt;
     }
@@ -291,13 +285,13 @@ void TButton::Created() {
     SetText(definition_.Text);
 }
 
-std::optional<LRESULT> TButton::Reflected(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> TButton::OnReflected(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         if (OnClick)
             OnClick(this);
         return 0;
     }
-    return TControl::Reflected(message, wParam, lParam);
+    return TControl::OnReflected(message, wParam, lParam);
 }
 
 // The information box
@@ -359,10 +353,16 @@ void TLabel::Created() {
 // Pictures
 
 TControl::WindowKind TImage::Kind() const {
-    return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
+    return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY | SS_NOPREFIX, 0};
 }
 
-std::optional<LRESULT> TImage::Reflected(UINT message, WPARAM wParam, LPARAM lParam) {
+void TImage::Created() {
+    // The system's accessibility proxy names a picture from its own text, which a picture that
+    // draws itself never shows.
+    SetText(definition_.AccessibleName);
+}
+
+std::optional<LRESULT> TImage::OnReflected(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == STN_CLICKED && OnClick)
@@ -372,7 +372,7 @@ std::optional<LRESULT> TImage::Reflected(UINT message, WPARAM wParam, LPARAM lPa
         Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     default:
-        return TControl::Reflected(message, wParam, lParam);
+        return TControl::OnReflected(message, wParam, lParam);
     }
 }
 
@@ -388,18 +388,18 @@ void TImage::LoadPicture() {
     if (picture_)
         return;
     // Blended on the form's face colour, which the control is drawn on.
-    picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), look_.Back);
+    picture_ = DecodePng(ProgramResource(definition_.Picture.c_str()), Colors().Back);
     InvalidateRect(handle_, nullptr, FALSE); // a failed redraw request leaves the next paint
 }
 
-void TImage::ColorsChanged() {
+void TImage::OnColorsChanged() {
     picture_.reset();
     decodeRequested_ = false;
 }
 
 void TImage::Draw(const DRAWITEMSTRUCT& item) {
     // Drawing failures are left alone: the next paint draws the picture again.
-    FillRect(item.hDC, &item.rcItem, look_.Brush);
+    FillRect(item.hDC, &item.rcItem, Colors().Brush);
     if (!picture_) {
         // The first paint shows the window at once; the picture follows as soon as the message
         // loop is free, because loading the system's imaging component takes a while.

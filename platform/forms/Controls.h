@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/Colors.h"
 #include "platform/forms/FormDefinition.h"
 #include "platform/forms/Gdi.h"
 #include "platform/forms/PngPicture.h"
@@ -43,26 +44,19 @@ public:
     std::function<void()> OnKillFocus;
 
     // Creates the control's window on the form with its control ID and font (the font goes in
-    // before the text: some controls size things from the font they have), then sets it up.
-    void Create(HWND form, int id, HFONT font);
+    // before the text: some controls size things from the font they have), then sets it up. The
+    // control asks `colors` for its colours whenever it is drawn; they outlive its window.
+    void Create(HWND form, int id, HFONT font, const FormColors& colors);
     // Ties the control to the others of its form once all exist; `find` gives the control of a
     // name, or nullptr.
     virtual void Connect(const std::function<const TControl*(const std::wstring&)>& find) const;
 
-    // How the control is coloured: its text, its background and the brush that paints it, set by
-    // the form from the definition or from the form's own colours.
-    struct Look {
-        COLORREF Text = 0, Back = 0;
-        HBRUSH Brush = nullptr;
-        bool OwnColors = false; // set by the definition rather than taken from the form
-    };
-    void SetLook(const Look& look) noexcept { look_ = look; }
     // The system's colours have changed and the form has taken its own again.
-    virtual void ColorsChanged() {}
+    virtual void OnColorsChanged() {}
 
     // Answers a message that the system sent the form about this control (WM_COMMAND,
     // WM_DRAWITEM, WM_CTLCOLOR...); nullopt leaves it to the form's default handling.
-    virtual std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual std::optional<LRESULT> OnReflected(UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
     std::wstring Text() const;
@@ -84,9 +78,11 @@ protected:
     // than mean something within it.
     virtual bool ArrowsMoveTheFocus() const noexcept { return false; }
 
+    // Its colours as they are now, and the brush of its ground.
+    FormColors::ControlPaint Colors() const { return colors_->Of(definition_); }
+
     ControlDefinition definition_;
     HWND handle_ = nullptr;
-    Look look_;
 
 private:
     static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam,
@@ -95,6 +91,8 @@ private:
     // subclassing, which the spin arrows use on their box too: each subclass then removes itself
     // at the window's end whatever the order, and the system's procedure comes back last.
     void Subclass(HWND window);
+
+    const FormColors* colors_ = nullptr;
 };
 
 // A check box. The arrow keys move the focus on, and never toggle it.
@@ -163,7 +161,7 @@ class TButton : public TControl {
 public:
     using TControl::TControl;
     // A click: by the mouse, the keyboard, or Enter while this is the default button.
-    std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::optional<LRESULT> OnReflected(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     WindowKind Kind() const override;
@@ -192,27 +190,27 @@ protected:
     void Created() override;
 };
 
-// A picture, drawn by the control itself: centred in the control, not stretched, over the form's
-// colour. The picture is decoded only once the control is first painted, so a form that is never
-// shown never pays for it.
+// A picture, drawn by the control itself over its ground colour: at its own size, in the
+// control's top left corner or centred (Center); stretched to the control (Stretch); shrunk to
+// fit, whole and centred, where it is larger than the control. The picture is decoded only once
+// the control is first painted, so a form that is never shown never pays for it.
 class TImage : public TControl {
 public:
     using TControl::TControl;
 
     // Its click and its drawing.
-    std::optional<LRESULT> Reflected(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::optional<LRESULT> OnReflected(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Drops the decoded picture, blended on a colour that no longer holds; the next paint
     // decodes it again.
-    void ColorsChanged() override;
+    void OnColorsChanged() override;
 
 protected:
     WindowKind Kind() const override;
+    void Created() override;
     // The decoding that the first paint asks for.
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Posted to the control itself by its first paint: decode the picture, then paint it.
-    static constexpr UINT DecodePictureMessage = WM_APP + 1;
     void Draw(const DRAWITEMSTRUCT& item);
     void LoadPicture();
 

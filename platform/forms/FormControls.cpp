@@ -32,10 +32,9 @@ std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition) {
     throw Exception(L"Unknown kind of control " + definition.Name);
 }
 
-// The controls in the order they are created: the tab order, those that take no focus last,
-// with each label that names a control moved to just before that control. Creation order is the
-// z-order, and the system's accessibility proxy names a text box from the label just before it.
-// A label takes no focus, so the tab order stays as it was.
+// The controls in the order they are created, as Create says. Creation order is the z-order, and
+// the system's accessibility proxy names a text box from the label just before it; a label takes
+// no focus, so the tab order stays as it was.
 std::vector<const ControlDefinition*> CreationOrder(const FormDefinition& definition) {
     std::vector<const ControlDefinition*> order;
     for (const ControlDefinition& control : definition.Controls)
@@ -71,7 +70,7 @@ HWND ControlOfMessage(UINT message, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        return reinterpret_cast<HWND>(lParam); // none for a menu or an accelerator
+        return reinterpret_cast<HWND>(lParam);
     case WM_DRAWITEM:
         return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
     default:
@@ -81,7 +80,8 @@ HWND ControlOfMessage(UINT message, LPARAM lParam) {
 
 } // namespace
 
-void FormControls::Create(HWND form, const FormDefinition& definition, HFONT formFont) {
+void FormControls::Create(HWND form, const FormDefinition& definition, HFONT formFont,
+                          const FormColors& colors) {
     for (const ControlDefinition* controlDefinition : CreationOrder(definition)) {
         // The form keeps the object before its window exists: whatever of its set-up fails, the
         // object lives as long as the window that may already point at it.
@@ -93,7 +93,7 @@ void FormControls::Create(HWND form, const FormDefinition& definition, HFONT for
             font = fonts_.back().Get();
         }
         const int id = ControlId(definition, controlDefinition->Name);
-        control.Create(form, id, font);
+        control.Create(form, id, font, colors);
         if (controlDefinition->Default)
             defaultButtonId_ = id;
         if (firstInTabOrder_ == nullptr && controlDefinition->TabStop)
@@ -116,11 +116,22 @@ TControl* FormControls::Find(HWND window) const {
     return found == controls_.end() ? nullptr : found->get();
 }
 
+TControl* FormControls::FindById(int id) const {
+    const auto found = std::find_if(controls_.begin(), controls_.end(), [id](const auto& c) {
+        return GetDlgCtrlID(c->Handle()) == id;
+    });
+    return found == controls_.end() ? nullptr : found->get();
+}
+
 std::optional<LRESULT> FormControls::Reflect(UINT message, WPARAM wParam, LPARAM lParam) const {
-    TControl* const control = Find(ControlOfMessage(message, lParam));
+    // A command from a menu, an accelerator, or another program that clicks a button by its ID
+    // carries no window: it names its control by the ID alone.
+    TControl* const control = message == WM_COMMAND && lParam == 0
+                                  ? FindById(LOWORD(wParam))
+                                  : Find(ControlOfMessage(message, lParam));
     if (control == nullptr)
         return std::nullopt;
-    return control->Reflected(message, wParam, lParam);
+    return control->OnReflected(message, wParam, lParam);
 }
 
 } // namespace platform

@@ -17,25 +17,30 @@ namespace platform {
 class FormControls {
 public:
     // Creates every control of the definition on the form's window, each with its own font or
-    // the form's. Creation order is the tab order, controls that take no focus last, except that
-    // a label that names a control comes just before it, where screen readers look for the name.
-    // Each control's window has the control ID that ControlId gives it.
-    void Create(HWND form, const FormDefinition& definition, HFONT formFont);
+    // the form's, and the colours that `colors` gives it. Creation order is the tab order,
+    // controls that take no focus last, except that a label that names a control comes just
+    // before it, where screen readers look for the name. Each control's window has the control ID
+    // that ControlId gives it.
+    void Create(HWND form, const FormDefinition& definition, HFONT formFont,
+                const FormColors& colors);
 
     const std::vector<std::unique_ptr<TControl>>& All() const noexcept { return controls_; }
-    // The control whose window this is, or nullptr.
-    TControl* Find(HWND window) const;
     // The control that has the focus first: the first one in tab order; nullptr when none.
     HWND FirstInTabOrder() const noexcept { return firstInTabOrder_; }
     // The control ID of the form's default button; 0 when it has none.
     int DefaultButtonId() const noexcept { return defaultButtonId_; }
 
     // Hands a message that the system sent the form about one of its controls to that control:
-    // a command, a drawing request, a request for colours. nullopt when it is about none of them
-    // or the control leaves it to the form.
+    // a command, a drawing request, a request for colours. A command that carries no window is
+    // about the control with its ID. nullopt when it is about none of them or the control leaves
+    // it to the form.
     std::optional<LRESULT> Reflect(UINT message, WPARAM wParam, LPARAM lParam) const;
 
 private:
+    // The control whose window this is, or that has this control ID; nullptr when none has.
+    TControl* Find(HWND window) const;
+    TControl* FindById(int id) const;
+
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<UniqueFont> fonts_;
     HWND firstInTabOrder_ = nullptr;

@@ -380,7 +380,7 @@ private:
              [](P& p, C& c, const N& n, const V& v) { c.Associate = p.AsWord(n, v); }},
             {L"FocusControl", Bit(K::Label),
              [](P& p, C& c, const N& n, const V& v) { c.FocusControl = p.AsWord(n, v); }},
-            {L"AccessibleName", Bit(K::Edit) | Bit(K::Memo),
+            {L"AccessibleName", Bit(K::Edit) | Bit(K::Memo) | Bit(K::Image),
              [](P& p, C& c, const N& n, const V& v) { c.AccessibleName = p.AsText(n, v); }},
             {L"Min", Bit(K::UpDown),
              [](P& p, C& c, const N& n, const V& v) { c.Min = p.AsNumber(n, v); }},

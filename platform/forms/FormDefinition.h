@@ -42,7 +42,7 @@ struct ControlDefinition {
     std::optional<FontDefinition> Font; // none: the form's font
     std::wstring Associate;             // the text box that spin arrows step
     std::wstring FocusControl;          // the control a label names
-    std::wstring AccessibleName;        // what screen readers call a box that has no label
+    std::wstring AccessibleName;        // what screen readers call a box or picture without a label
     int Min = 0, Max = 100, Position = 0, Increment = 1;
     std::wstring Picture; // resource name of a PNG picture
     bool Center = false, Stretch = false;

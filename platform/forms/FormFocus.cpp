@@ -1,5 +1,7 @@
 #include "platform/forms/FormFocus.h"
 
+#include "platform/forms/FormMessages.h"
+
 namespace platform {
 
 namespace {

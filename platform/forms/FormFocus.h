@@ -20,10 +20,6 @@ namespace platform {
 //   drawn anew after every change of the focus instead.
 class FormFocus {
 public:
-    // Posted to the form when the focus has moved, so that the buttons are drawn anew once the
-    // dialog manager, which draws them in its own way as Tab moves the focus, is done.
-    static constexpr UINT FollowFocusMessage = WM_APP + 3;
-
     FormFocus() = default;
     FormFocus(const FormFocus&) = delete; // the controls' hooks hold on to it
     FormFocus& operator=(const FormFocus&) = delete;

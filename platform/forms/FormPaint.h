@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/forms/Colors.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FormDefinition.h"
-#include "platform/forms/Gdi.h"
 
 #include <windows.h>
 
@@ -11,32 +11,28 @@
 
 namespace platform {
 
-// A form's colours and how it paints its face: the brushes of the form and of its controls, taken
-// from the definition and the system's colours as they are now, and the inner border, a frame in
-// the form's colour between the window's edge and its client area. Colours named after the
-// system's follow the system while the form runs; under a contrast theme, the system's colours
-// stand in for the design's own.
+// How a form paints its face: its ground, and the inner border, a frame in the form's colour
+// between the window's edge and its client area, in the colours that its FormColors decide; and
+// the form drawn anew when the system's colours change.
 class FormPaint {
 public:
     explicit FormPaint(const FormDefinition& definition)
-        : back_(definition.BackColor), text_(definition.Font.TextColor),
-          borderWidth_(definition.BorderWidth) {}
+        : colors_(definition), borderWidth_(definition.BorderWidth) {}
 
-    // Takes the form's and its controls' colours; a failure leaves the colours they had.
-    void TakeColors(const std::vector<std::unique_ptr<TControl>>& controls);
-    // Takes the colours again and draws the form and its controls anew in them.
-    void FollowSystemColors(HWND form, const std::vector<std::unique_ptr<TControl>>& controls);
+    const FormColors& Colors() const noexcept { return colors_; }
 
-    // The client area inside the window's frame, less the inner border.
-    void InsetClientArea(RECT& client) const;
-    void PaintInnerBorder(HWND form) const;
-    void EraseBackground(HWND form, HDC dc) const;
+    // WM_NCCALCSIZE: the client area inside the window's frame, less the inner border.
+    void OnNcCalcSize(RECT& client) const;
+    // WM_NCPAINT and WM_NCACTIVATE, once the system has drawn the frame.
+    void OnNcPaint(HWND form) const;
+    void OnEraseBackground(HWND form, HDC dc) const;
+    // WM_SYSCOLORCHANGE, and a contrast theme turned on or off: takes the colours again and
+    // draws the form and its controls anew in them.
+    void OnSysColorChange(HWND form, const std::vector<std::unique_ptr<TControl>>& controls);
 
 private:
-    Color back_, text_; // as the definition gives them
+    FormColors colors_;
     int borderWidth_ = 0;
-    UniqueBrush backBrush_;
-    std::vector<UniqueBrush> controlBrushes_;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/forms/Forms.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/FormMessages.h"
 #include "platform/forms/FormPlace.h"
 #include "platform/forms/FormScaling.h"
 #include "platform/forms/FormShow.h"
@@ -12,7 +13,7 @@
 namespace platform {
 
 TForm::TForm()
-    : closing_([this](bool& canClose) {
+    : close_(handle_, [this](bool& canClose) {
           if (OnCloseQuery)
               OnCloseQuery(this, canClose);
       }) {}
@@ -28,8 +29,7 @@ void TForm::Create() {
         ParseFormDefinition(ProgramTextResource(published.DefinitionResource.c_str()));
     ScaleToScreen(definition);
     CreateWindowFrom(definition);
-    controls_.Create(handle_, definition, font_.Get());
-    paint_->TakeColors(controls_.All());
+    controls_.Create(handle_, definition, font_.Get(), paint_->Colors());
     focus_.Attach(handle_, controls_);
     BindFields(controls_.All(), published.Fields);
     BindHandlers(published, definition);
@@ -121,10 +121,6 @@ void TForm::MoveOntoScreen() const {
     MoveIntoReach(handle_);
 }
 
-void TForm::ErrorBoxesClosed() noexcept {
-    closing_.ErrorBoxesClosed(handle_);
-}
-
 LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -156,15 +152,15 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE:
         return PaintFrame(message, wParam, lParam);
     case WM_ERASEBKGND:
-        paint_->EraseBackground(handle_, reinterpret_cast<HDC>(wParam));
+        paint_->OnEraseBackground(handle_, reinterpret_cast<HDC>(wParam));
         return TRUE;
     case WM_SYSCOLORCHANGE:
-        paint_->FollowSystemColors(handle_, controls_.All());
+        paint_->OnSysColorChange(handle_, controls_.All());
         return 0;
     case WM_SETTINGCHANGE:
         // A contrast theme turned on or off changes which colours the design may keep.
         if (wParam == SPI_SETHIGHCONTRAST)
-            paint_->FollowSystemColors(handle_, controls_.All());
+            paint_->OnSysColorChange(handle_, controls_.All());
         return Default(message, wParam, lParam);
 
     // What the system tells the form about a control goes to that control.
@@ -178,7 +174,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // The keyboard: the default button and the focus
     case DM_GETDEFID:
         return focus_.OnGetDefId();
-    case FormFocus::FollowFocusMessage:
+    case FollowFocusMessage:
         focus_.OnFollowFocus();
         return 0;
     case WM_ACTIVATE:
@@ -193,15 +189,15 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     // The close and the end of the session
     case WM_CLOSE:
-        closing_.Close(handle_);
+        close_.OnClose();
         return 0;
     case WM_QUERYENDSESSION:
-        return closing_.QueryEndSession(handle_);
-    case CloseGuard::ShowRefusalMessage:
-        closing_.ShowRefusal(handle_);
-        return 0;
+        return close_.OnQueryEndSession();
     case WM_ENDSESSION:
-        EndSession(wParam);
+        close_.OnEndSession(wParam);
+        return 0;
+    case ShowRefusalMessage:
+        close_.OnShowRefusal();
         return 0;
     case WM_DESTROY:
         Destroyed();
@@ -216,13 +212,13 @@ LRESULT TForm::CalculateClientArea(WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Default(WM_NCCALCSIZE, wParam, lParam);
     RECT* client = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                                    : reinterpret_cast<RECT*>(lParam);
-    paint_->InsetClientArea(*client);
+    paint_->OnNcCalcSize(*client);
     return result;
 }
 
 LRESULT TForm::PaintFrame(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Default(message, wParam, lParam);
-    paint_->PaintInnerBorder(handle_);
+    paint_->OnNcPaint(handle_);
     return result;
 }
 
@@ -230,13 +226,6 @@ LRESULT TForm::Reflect(UINT message, WPARAM wParam, LPARAM lParam) {
     if (const std::optional<LRESULT> answer = controls_.Reflect(message, wParam, lParam))
         return *answer;
     return Default(message, wParam, lParam);
-}
-
-void TForm::EndSession(WPARAM wParam) {
-    if (wParam != FALSE) {
-        Application.Terminate();
-        DestroyWindow(handle_);
-    }
 }
 
 void TForm::Destroyed() const {

@@ -10,12 +10,10 @@
 //   A control without a field, a field without a control, a field or handler of the wrong kind,
 //   or an event naming a handler that is not published raises, and the form is not created. A
 //   published handler that no event names is left unused.
-// - Controls are created in tab order (TabOrder ascending, those that take no focus last); that
-//   order is also the order the Tab key follows. A label with a FocusControl is created just
-//   before that control instead, where screen readers look for the control's name; it takes no
-//   focus, so the Tab key passes it by. A box with an AccessibleName gets a hidden label of that
-//   name just before it once the form is shown. Each control's window has the control ID that
-//   its name gives it (ControlId), by which it can be found from outside.
+// - The controls are created in the order that FormControls::Create gives, which is also the
+//   order the Tab key follows; each control's window has the control ID that its name gives it
+//   (ControlId), by which it can be found from outside. A control with an AccessibleName is
+//   given that name for screen readers once the form is shown.
 // - A control answers for itself: the form hands it the messages that the system sends the form
 //   about it (its click, its colours, its drawing), and every control's window runs through the
 //   control's own procedure first.
@@ -23,14 +21,13 @@
 //   the focus comes back after the window was left, the default button follows the focus, and
 //   WM_NEXTDLGCTL moves it. The arrow keys move the focus on from a check box or a push button
 //   in tab order, as Tab and Shift+Tab do, and keep their own meaning in the boxes.
-// - Colours named after the system's follow the system while the form runs. Under a contrast
-//   theme, a control with a fixed colour of its own takes the system's window colours instead.
+// - Every colour and brush, the form's and each control's, is decided by the form's FormColors;
+//   a control asks it for its own whenever it draws.
 // - An exception thrown by a handler goes no further than the form: the application object
 //   reports its message in the error box and the form carries on. Thrown from OnCloseQuery, it
-//   also refuses the close, and a log-off or shut-down that asked through WM_QUERYENDSESSION:
-//   that one is answered at once, the system is given the message as the reason, and the box
-//   comes after the answer; the reason goes once no refusal is pending. While an error box is
-//   up, a request to close shows no second one.
+//   also refuses the close, or the end of the session; what a refusal does is CloseGuard's.
+// - The form's pieces answer the window messages through hooks named OnXxx after the message or
+//   event they answer; the form layer's own messages are defined in FormMessages.h.
 
 #include "platform/forms/CloseGuard.h"
 #include "platform/forms/Controls.h"
@@ -53,8 +50,9 @@ namespace platform {
 // definition, handed to the derived form's fields by name, and their events bound to its handlers
 // by name. It behaves as a dialog for the keyboard (tab order, accelerators, default button).
 // Each of its concerns has a piece of its own: its controls (FormControls, FormBinding), its
-// colours and painting (FormPaint), its place (FormPlace), its first showing (FormShow), its
-// focus and its default button (FormFocus), and its close (CloseGuard).
+// colours (Colors) and painting (FormPaint), its place (FormPlace), its first showing
+// (FormShow), its focus and its default button (FormFocus), and its close and the end of the
+// session (CloseGuard).
 class TForm : public TObject {
 public:
     TForm();
@@ -69,9 +67,7 @@ public:
     void SetLeft(int left) const;
     void SetTop(int top) const;
 
-    // Moves a form whose caption the user cannot reach with the mouse (see PlaceInReach) the
-    // least distance that puts it whole on the nearest monitor's work area; a form whose caption
-    // is in reach stays where it is, even when part of it is off the screen.
+    // Moves the form into the user's reach, as MoveIntoReach does.
     void MoveOntoScreen() const;
 
     TNotifyEvent OnCreate;
@@ -83,10 +79,8 @@ public:
     // Shows the form, once, as its start asked (a shortcut may ask for minimized), but never
     // maximized unless it has a maximize button.
     void Show() const;
-    // Called by the application once the last error box that was up is closed.
-    void ErrorBoxesClosed() noexcept;
-    // The form's close and the refusals that are pending.
-    const CloseGuard& Closing() const noexcept { return closing_; }
+    // What the application tells of every error box it shows: a refusal to close waits for them.
+    ErrorBoxListener& ErrorBoxes() noexcept { return close_; }
 
 protected:
     // What a derived form publishes for its definition to fill and bind.
@@ -126,7 +120,6 @@ private:
     LRESULT CalculateClientArea(WPARAM wParam, LPARAM lParam);
     LRESULT PaintFrame(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Reflect(UINT message, WPARAM wParam, LPARAM lParam);
-    void EndSession(WPARAM wParam);
     void Destroyed() const;
 
     HWND handle_ = nullptr;
@@ -134,7 +127,7 @@ private:
     std::optional<FormPaint> paint_;
     UniqueFont font_;
     FormFocus focus_;
-    CloseGuard closing_;
+    CloseGuard close_;
 };
 
 } // namespace platform
