@@ -154,6 +154,9 @@ int main() {
     TempFolder autoFolder, windowFolder, floorFolder;
     CopyFileW(jumbla.c_str(), (autoFolder.Path() + L"jumbla.exe").c_str(), FALSE);
     CopyFileW(jumbla.c_str(), (windowFolder.Path() + L"jumbla.exe").c_str(), FALSE);
+    // The floor of the auto mode's work reads the same settings file beside itself.
+    CopyFileW((here + L"floor_auto.exe").c_str(), (autoFolder.Path() + L"floor_auto.exe").c_str(),
+              FALSE);
     const driver::Bytes autoCopy = driver::SettingsBytes(true, true, 8, 222, 321, true, false);
     HANDLE file = CreateFileW((autoFolder.Path() + L"jumbla.dat").c_str(), GENERIC_WRITE, 0,
                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -163,17 +166,20 @@ int main() {
 
     std::printf("%-52s %13s\n", "measure (median of 21 after a warm-up)", "value");
 
-    // 1. The auto mode against the two floors.
+    // 1. The auto mode against the floors.
     const std::vector<double> autoMode = Medians({
         [&] { return TimeToExit(autoFolder.Path() + L"jumbla.exe", L"auto", autoFolder.Path()); },
         [&] { return TimeToExit(here + L"floor_bare.exe", L"", floorFolder.Path()); },
         [&] { return TimeToExit(here + L"floor_design.exe", L"auto", floorFolder.Path()); },
         [&] { return TimeToExit(here + L"floor_design.exe", L"auto random", floorFolder.Path()); },
+        [&] { return TimeToExit(autoFolder.Path() + L"floor_auto.exe", L"", autoFolder.Path()); },
     });
     Row("auto: jumbla.exe auto (generates, copies)", autoMode[0] * 1e3);
     Row("auto: bare floor (copies a fixed string)", autoMode[1] * 1e3);
     Row("auto: design floor (12 controls hidden, copies)", autoMode[2] * 1e3);
     Row("auto: design floor with the system generator loaded", autoMode[3] * 1e3);
+    Row("auto: work floor (reads settings, draws, copies)", autoMode[4] * 1e3);
+    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / work floor", autoMode[0] / autoMode[4]);
     std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / design floor", autoMode[0] / autoMode[2]);
     std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / floor with the generator",
                 autoMode[0] / autoMode[3]);
