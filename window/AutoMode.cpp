@@ -14,6 +14,7 @@
 
 namespace {
 
+// The definition of the control of that name; raises when the form has none.
 const platform::ControlDefinition& Designed(const platform::FormDefinition& form,
                                             const wchar_t* name) {
     const auto found = std::find_if(form.Controls.begin(), form.Controls.end(),
@@ -24,7 +25,8 @@ const platform::ControlDefinition& Designed(const platform::FormDefinition& form
 }
 
 // The options that the window's controls have from its form definition, as a settings record:
-// the check boxes' states and the length that the spin arrows give their text box.
+// the check boxes' states, and the length box's number, which is the position that its spin
+// arrows are given and write into it.
 TSettings DesignedSettings() {
     const platform::FormDefinition form =
         platform::ParseFormDefinition(platform::ProgramTextResource(Form1Definition));
