@@ -1,6 +1,8 @@
 // Jumbla: makes random strings of digits and letters.
 #include "platform/forms/Application.h"
 #include "platform/forms/DpiAwareness.h"
+#include "platform/system/CommandLine.h"
+#include "window/AutoMode.h"
 #include "window/Unit1.h"
 
 #include <windows.h>
@@ -14,9 +16,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         // program, where a Downloads folder may hold planted ones.
         if (SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32) == FALSE)
             platform::RaiseLastError(L"Cannot restrict where DLLs are loaded from");
+        // The auto mode needs no window. When a step of it fails, the window's start below goes
+        // through them all again and shows the error (see TForm1::FormCreate).
+        if (platform::FirstArgument() == L"auto" && CopyWithoutWindow())
+            return 0;
         Application.Title = L"Jumbla";
         Application.Initialize();
-        Application.CreateForm(Form1); // also decides the auto mode: see TForm1::FormCreate
+        Application.CreateForm(Form1);
         Application.Run();
     } catch (...) {
         Application.HandleException();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int Runs = 21;
+constexpr int RunCount = 21;
 
 double Now() {
     LARGE_INTEGER count, frequency;
@@ -120,18 +120,29 @@ double TimeToWindow(const std::wstring& program, const std::wstring& folder) {
     return end - start;
 }
 
-// Runs each measure once as a warm-up, then Runs times in turn, and gives their medians.
-std::vector<double> Medians(const std::vector<std::function<double()>>& measures) {
-    std::vector<std::vector<double>> times(measures.size());
+// The times of repeated runs of several measures, taken in turn: run r of every measure comes
+// from the same moment, so their ratio in that run is not swayed by how busy the machine was.
+struct Runs {
+    std::vector<std::vector<double>> times; // per measure, per run
+    double Median(std::size_t measure) const { return ::Median(times[measure]); }
+    // The median over the runs of measure a's time over measure b's in the same run.
+    double Ratio(std::size_t a, std::size_t b) const {
+        std::vector<double> ratios;
+        for (std::size_t run = 0; run < times[a].size(); ++run)
+            ratios.push_back(times[a][run] / times[b][run]);
+        return ::Median(ratios);
+    }
+};
+
+// Runs each measure once as a warm-up, then RunCount times in turn.
+Runs Measure(const std::vector<std::function<double()>>& measures) {
+    Runs runs{std::vector<std::vector<double>>(measures.size())};
     for (const auto& measure : measures)
         measure();
-    for (int run = 0; run < Runs; ++run)
+    for (int run = 0; run < RunCount; ++run)
         for (std::size_t i = 0; i < measures.size(); ++i)
-            times[i].push_back(measures[i]());
-    std::vector<double> medians;
-    for (const auto& t : times)
-        medians.push_back(Median(t));
-    return medians;
+            runs.times[i].push_back(measures[i]());
+    return runs;
 }
 
 void Row(const char* measure, double milliseconds, const char* note = "") {
@@ -154,6 +165,9 @@ int main() {
     TempFolder autoFolder, windowFolder, floorFolder;
     CopyFileW(jumbla.c_str(), (autoFolder.Path() + L"jumbla.exe").c_str(), FALSE);
     CopyFileW(jumbla.c_str(), (windowFolder.Path() + L"jumbla.exe").c_str(), FALSE);
+    // The floor of the auto mode's work reads the same settings file beside itself.
+    CopyFileW((here + L"floor_auto.exe").c_str(), (autoFolder.Path() + L"floor_auto.exe").c_str(),
+              FALSE);
     const driver::Bytes autoCopy = driver::SettingsBytes(true, true, 8, 222, 321, true, false);
     HANDLE file = CreateFileW((autoFolder.Path() + L"jumbla.dat").c_str(), GENERIC_WRITE, 0,
                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -162,31 +176,35 @@ int main() {
     CloseHandle(file);
 
     std::printf("%-52s %13s\n", "measure (median of 21 after a warm-up)", "value");
+    std::printf("(a ratio is the median of the ratios of the runs taken together)\n");
 
-    // 1. The auto mode against the two floors.
-    const std::vector<double> autoMode = Medians({
+    // 1. The auto mode against the floors.
+    const Runs autoMode = Measure({
         [&] { return TimeToExit(autoFolder.Path() + L"jumbla.exe", L"auto", autoFolder.Path()); },
         [&] { return TimeToExit(here + L"floor_bare.exe", L"", floorFolder.Path()); },
         [&] { return TimeToExit(here + L"floor_design.exe", L"auto", floorFolder.Path()); },
         [&] { return TimeToExit(here + L"floor_design.exe", L"auto random", floorFolder.Path()); },
+        [&] { return TimeToExit(autoFolder.Path() + L"floor_auto.exe", L"", autoFolder.Path()); },
     });
-    Row("auto: jumbla.exe auto (generates, copies)", autoMode[0] * 1e3);
-    Row("auto: bare floor (copies a fixed string)", autoMode[1] * 1e3);
-    Row("auto: design floor (12 controls hidden, copies)", autoMode[2] * 1e3);
-    Row("auto: design floor with the system generator loaded", autoMode[3] * 1e3);
-    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / design floor", autoMode[0] / autoMode[2]);
+    Row("auto: jumbla.exe auto (generates, copies)", autoMode.Median(0) * 1e3);
+    Row("auto: bare floor (copies a fixed string)", autoMode.Median(1) * 1e3);
+    Row("auto: design floor (12 controls hidden, copies)", autoMode.Median(2) * 1e3);
+    Row("auto: design floor with the system generator loaded", autoMode.Median(3) * 1e3);
+    Row("auto: work floor (reads settings, draws, copies)", autoMode.Median(4) * 1e3);
+    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / work floor", autoMode.Ratio(0, 4));
+    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / design floor", autoMode.Ratio(0, 2));
     std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / floor with the generator",
-                autoMode[0] / autoMode[3]);
-    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / bare floor", autoMode[0] / autoMode[1]);
+                autoMode.Ratio(0, 3));
+    std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / bare floor", autoMode.Ratio(0, 1));
 
     // 2. The window, visible with its first string.
-    const std::vector<double> window = Medians({
+    const Runs window = Measure({
         [&] { return TimeToWindow(windowFolder.Path() + L"jumbla.exe", windowFolder.Path()); },
         [&] { return TimeToWindow(here + L"floor_design.exe", floorFolder.Path()); },
     });
-    Row("window: jumbla.exe to visible with its string", window[0] * 1e3);
-    Row("window: design floor to visible with its string", window[1] * 1e3);
-    std::printf("%-52s %10.2f\n", "ratio 2: jumbla window / design floor", window[0] / window[1]);
+    Row("window: jumbla.exe to visible with its string", window.Median(0) * 1e3);
+    Row("window: design floor to visible with its string", window.Median(1) * 1e3);
+    std::printf("%-52s %10.2f\n", "ratio 2: jumbla window / design floor", window.Ratio(0, 1));
 
     // 3. Generate in the running window, from the click to the output box holding the string.
     {
@@ -208,7 +226,7 @@ int main() {
             const std::wstring text = std::to_wstring(length);
             SendMessageW(edit1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
             std::vector<double> times;
-            for (int i = 0; i <= Runs; ++i) {
+            for (int i = 0; i <= RunCount; ++i) {
                 const double start = Now();
                 SendMessageW(button1, BM_CLICK, 0, 0);
                 const double end = Now();

@@ -3,6 +3,7 @@
 #include "tests/driver/Access.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/Input.h"
+#include "tests/driver/PeFile.h"
 #include "tests/driver/TempFolder.h"
 
 #include <windows.h>
@@ -11,11 +12,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +40,9 @@ bool AllOf(const std::wstring& text, const wchar_t* allowed) {
 }
 const wchar_t* const Alphanumerics =
     L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const wchar_t* const Digits = L"0123456789";
+const wchar_t* const Capitals = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const wchar_t* const SmallLetters = L"abcdefghijklmnopqrstuvwxyz";
 
 class Program : public testing::Test {
 protected:
@@ -413,6 +421,10 @@ struct AutoCase {
     // Started as a shortcut set to run so starts it. (Wine applies the start's show command to
     // no error box, so there these rows pass either way; Windows gives it to the first box.)
     std::optional<WORD> show = std::nullopt;
+    // What a copy holds: that many characters, of these only, with every kind among them
+    // (digits, capitals, small letters) present. None at all: the copy emptied the clipboard.
+    std::size_t length = 12;
+    const wchar_t* characters = L"0123456789";
 };
 
 class AutoMode : public Program, public testing::WithParamInterface<AutoCase> {};
@@ -443,10 +455,21 @@ TEST_P(AutoMode, Start) {
     if (c.holdClipboard)
         CloseClipboard();
     const std::optional<std::wstring> clipboard = ClipboardText();
-    if (c.copies) {
+    if (c.copies && c.length == 0) {
+        EXPECT_EQ(clipboard, std::nullopt); // nothing older stays to be pasted by mistake
+    } else if (c.copies) {
         ASSERT_TRUE(clipboard.has_value());
-        EXPECT_EQ(clipboard->size(), 12u);
-        EXPECT_TRUE(AllOf(*clipboard, L"0123456789")) << testing::PrintToString(*clipboard);
+        EXPECT_EQ(clipboard->size(), c.length);
+        EXPECT_TRUE(AllOf(*clipboard, c.characters))
+            << testing::PrintToString(clipboard->substr(0, 100));
+        for (const wchar_t* kind : {Digits, Capitals, SmallLetters}) {
+            if (std::wstring(c.characters).find_first_of(kind) != std::wstring::npos) {
+                EXPECT_NE(clipboard->find_first_of(kind), std::wstring::npos)
+                    << "none of " << testing::PrintToString(std::wstring(kind));
+            }
+        }
+        for (const wchar_t* marker : driver::PrivacyMarkers)
+            EXPECT_TRUE(driver::ClipboardHasFormat(marker)) << testing::PrintToString(marker);
     } else {
         EXPECT_EQ(clipboard, Sentinel);
     }
@@ -484,6 +507,151 @@ INSTANTIATE_TEST_SUITE_P(
         AutoCase{"BusyClipboardFromAShortcutRunMaximized", L"auto", AutoCopyTwelveDigits, true,
                  false, false, L"Cannot open the clipboard.", false, SW_SHOWMAXIMIZED}),
     [](const auto& test) { return test.param.name; });
+
+// Each stored option, with Auto copy on: the string the window would have made and copied. 64
+// characters are long enough for every kind allowed to turn up.
+AutoCase StoredOptions(const char* name, bool numbers, bool symbols, bool exclude,
+                       const wchar_t* characters) {
+    return {.name = name,
+            .arguments = L"auto",
+            .settings = SettingsBytes(numbers, symbols, 64, 100, 100, true, exclude),
+            .holdClipboard = false,
+            .ends = true,
+            .copies = true,
+            .box = nullptr,
+            .refusesClose = false,
+            .length = characters[0] == L'\0' ? 0u : 64u,
+            .characters = characters};
+}
+
+// The stored length as the window reads it back from its length box, and then bounded.
+AutoCase StoredLength(const char* name, std::int32_t length) {
+    const bool bounded = length <= 1048576;
+    return {.name = name,
+            .arguments = L"auto",
+            .settings = SettingsBytes(true, true, length, 100, 100, true, false),
+            .holdClipboard = false,
+            .ends = bounded,
+            .copies = bounded,
+            .box = bounded ? nullptr : L"The length must be at most 1048576.",
+            .refusesClose = !bounded,
+            .length = static_cast<std::size_t>(std::max(length, 0)),
+            .characters = Alphanumerics};
+}
+
+// A file that holds no whole record, or more than one, or odd bytes where the options are.
+Bytes ShortRecord() {
+    return Bytes(AutoCopyTwelveDigits.begin(), AutoCopyTwelveDigits.end() - 1);
+}
+Bytes LongerRecord() {
+    Bytes bytes = AutoCopyTwelveDigits;
+    bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+    return bytes;
+}
+Bytes OddBooleans() {
+    Bytes bytes = SettingsBytes(false, false, 64, 100, 100, false, false);
+    bytes[0] = 0x80;  // Numbers
+    bytes[16] = 2;    // AutoCopy
+    bytes[17] = 0xFF; // Exclude
+    return bytes;
+}
+
+const wchar_t* const Letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+INSTANTIATE_TEST_SUITE_P(
+    WithoutWindow, AutoMode,
+    testing::Values(
+        StoredOptions("LettersOnly", false, true, false, Letters),
+        StoredOptions("DigitsAndLetters", true, true, false, Alphanumerics),
+        StoredOptions("DigitsWithoutLookAlikes", true, false, true, L"23456789"),
+        StoredOptions("LettersWithoutLookAlikes", false, true, true,
+                      L"ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz"),
+        StoredOptions("AllWithoutLookAlikes", true, true, true,
+                      L"23456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz"),
+        StoredOptions("NeitherKind", false, false, false, L""), StoredLength("NegativeLength", -5),
+        StoredLength("LengthAtTheBound", 1048576), StoredLength("LengthOneOverTheBound", 1048577),
+        AutoCase{"AutoCopyOff", L"auto", SettingsBytes(true, false, 12, 100, 100, false, false),
+                 false, true, false, nullptr, false},
+        AutoCase{"ShortFile", L"auto", ShortRecord(), false, true, false, nullptr, false},
+        AutoCase{"LongerFile", L"auto", LongerRecord(), false, true, true, nullptr, false},
+        AutoCase{.name = "OddBooleanBytes",
+                 .arguments = L"auto",
+                 .settings = OddBooleans(),
+                 .holdClipboard = false,
+                 .ends = true,
+                 .copies = true,
+                 .box = nullptr,
+                 .refusesClose = false,
+                 .length = 64,
+                 .characters = L"23456789"}),
+    [](const auto& test) { return test.param.name; });
+
+// What jumbla_watched.exe, jumbla.exe with a watcher built in, wrote down about its run: every
+// window it created, as "CLASS in PARENT'S CLASS", and the DLLs loaded at its end.
+struct Watched {
+    std::vector<std::wstring> windows;
+    std::set<std::wstring> dlls;
+};
+
+Watched ReadWatch(const std::wstring& folder) {
+    const std::vector<unsigned char> bytes = driver::FileBytes(folder + L"watch.txt");
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+    Watched watched;
+    std::wistringstream lines(text);
+    for (std::wstring line; std::getline(lines, line);) {
+        if (line.starts_with(L"window "))
+            watched.windows.push_back(line.substr(7));
+        else if (line.starts_with(L"dll "))
+            watched.dlls.insert(line.substr(4));
+    }
+    return watched;
+}
+
+// What the window needs and the auto mode does not: the common controls, COM and the picture
+// decoder, the shell.
+const wchar_t* const WindowDlls[] = {L"comctl32.dll", L"ole32.dll", L"combase.dll",
+                                     L"windowscodecs.dll", L"shell32.dll"};
+
+struct WatchCase {
+    const char* name;
+    std::optional<Bytes> settings;
+    std::vector<std::wstring> windows; // all the windows the process creates
+};
+
+class AutoModeWatched : public Program, public testing::WithParamInterface<WatchCase> {};
+
+// The auto mode makes no window of the program's own, and loads nothing for one: a copy takes
+// one message-only window of the system's static class, for the clipboard to name as its owner.
+TEST_P(AutoModeWatched, MakesNoWindowOfItsOwn) {
+    const WatchCase& c = GetParam();
+    jumbla.emplace(folder.Path(), L"auto", c.settings, L"jumbla_watched.exe");
+    ASSERT_EQ(jumbla->WaitForExit(), 0u);
+    const Watched watched = ReadWatch(folder.Path());
+    EXPECT_EQ(watched.windows, c.windows);
+    EXPECT_TRUE(watched.dlls.contains(L"bcrypt.dll")) << "the string was made";
+    for (const wchar_t* dll : WindowDlls)
+        EXPECT_FALSE(watched.dlls.contains(dll)) << testing::PrintToString(dll);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AutoModeWatched,
+    testing::Values(
+        WatchCase{"Copies", AutoCopyTwelveDigits, {L"Static in Message"}},
+        WatchCase{"CopiesNothing", SettingsBytes(true, false, 12, 100, 100, false, false), {}},
+        WatchCase{"NoSettings", std::nullopt, {}}),
+    [](const auto& test) { return test.param.name; });
+
+// The watcher sees the window's own start make the window and load the common controls.
+TEST_F(Program, WatcherSeesTheWindowsStart) {
+    jumbla.emplace(folder.Path(), L"", std::nullopt, L"jumbla_watched.exe");
+    ASSERT_NE(jumbla->WaitForWindow(), nullptr);
+    EXPECT_EQ(CloseAndWait(), 0u);
+    const Watched watched = ReadWatch(folder.Path());
+    EXPECT_EQ(std::count(watched.windows.begin(), watched.windows.end(), L"TForm1 in #32769"), 1)
+        << testing::PrintToString(watched.windows);
+    EXPECT_TRUE(watched.dlls.contains(L"comctl32.dll"));
+}
 
 // Something another program or the user does to the settings file or its folder, undone when
 // the returned object goes.

@@ -13,8 +13,17 @@
 
 TForm1* Form1 = nullptr;
 
+std::wstring LengthText(std::int32_t length) {
+    return std::to_wstring(length);
+}
+
+std::wstring MakeText(bool numbers, bool symbols, bool exclude, const std::wstring& lengthText) {
+    const std::int32_t length = platform::StrToInt(lengthText);
+    return generator::GenerateText(numbers, symbols, exclude, length);
+}
+
 TForm1::Published TForm1::Publish() {
-    return {L"TFORM1",
+    return {Form1Definition,
             {Field(L"CheckBox1", CheckBox1), Field(L"CheckBox2", CheckBox2), Field(L"Edit1", Edit1),
              Field(L"UpDown1", UpDown1), Field(L"Edit2", Edit2), Field(L"Button1", Button1),
              Field(L"Memo1", Memo1), Field(L"Button2", Button2), Field(L"Label1", Label1),
@@ -32,7 +41,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         CheckBox1->SetChecked(Settings.Numbers != 0);
         CheckBox2->SetChecked(Settings.Symbols != 0);
         UpDown1->SetPosition(Settings.Length);
-        Edit1->SetText(std::to_wstring(Settings.Length));
+        Edit1->SetText(LengthText(Settings.Length));
         SetTop(Settings.Top);
         SetLeft(Settings.Left);
         // A place stored while another monitor was attached may now leave the caption off the
@@ -42,17 +51,17 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
         Excl->SetChecked(Settings.Exclude != 0);
     }
     Button1Click(this);
-    // The auto mode is decided here, after the first string is made and copied: the window is
-    // created but never shown, and Run returns at once. People who already use the program rely
-    // on "auto" copying exactly as the window would.
+    // The auto mode comes this far only when its start without the window met an error (see
+    // CopyWithoutWindow): the steps above then raised it again for the error box, and the window
+    // opens. Should they have gone through this time, the window is never shown, and Run
+    // returns at once.
     if (platform::FirstArgument() == L"auto")
         platform::Application.Terminate();
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
-    const std::int32_t length = platform::StrToInt(Edit1->Text());
-    Edit2->SetText(generator::GenerateText(CheckBox1->Checked(), CheckBox2->Checked(),
-                                           Excl->Checked(), length));
+    Edit2->SetText(
+        MakeText(CheckBox1->Checked(), CheckBox2->Checked(), Excl->Checked(), Edit1->Text()));
     if (CheckBox3->Checked()) {
         Edit2->SelectAll();
         Edit2->CopyToClipboard();

@@ -3,6 +3,9 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 
+#include <cstdint>
+#include <string>
+
 // The main window. Its controls and the binding of its handlers come from its stored form
 // definition, Unit1.form; the fields keep the names that definition, the settings and the tests
 // use.
@@ -37,3 +40,18 @@ protected:
 
 // The main window of the process, owned by the application object.
 extern TForm1* Form1;
+
+// The name of the program's resource that holds the main window's form definition.
+inline const wchar_t* const Form1Definition = L"TFORM1";
+
+// What the window and the auto mode without it share, so that both make the same string of the
+// same options.
+
+// The text that the length box is given for a stored length: the number in decimal, with a
+// leading "-" when negative.
+std::wstring LengthText(std::int32_t length);
+
+// A fresh string from the options as the window's controls hold them: the length box's text is
+// read by the strict conversion, then bounded by the generator; either raises the error that the
+// box reports.
+std::wstring MakeText(bool numbers, bool symbols, bool exclude, const std::wstring& lengthText);
