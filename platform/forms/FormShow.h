@@ -11,7 +11,7 @@ namespace platform {
 
 // Shows a form's window for the first time, as its start asked (a shortcut may ask for
 // minimized), but never maximized unless it has a maximize button. Only then does it get its
-// icons, and each control that the design gives no label of its own its accessible name: a start
+// icons, and each box that the design gives no label of its own its accessible name: a start
 // that never shows the form never pays for them.
 void ShowFirstTime(HWND form, const std::vector<std::unique_ptr<TControl>>& controls);
 
