@@ -5,9 +5,9 @@
 namespace platform {
 
 // The form layer's own window messages, each posted to a window of the form to finish a piece of
-// work once the message loop is free. They start well above WM_APP, where other code's private
-// messages commonly begin, so that no code of the form's own takes one of them for one of its
-// own. Nothing keeps another program from posting or sending them, as it may any message to any
+// work once the message loop is free. They start well above WM_APP, where the private messages
+// of other code in the process (a derived form, a library) commonly begin, so that the two do not
+// clash. Nothing keeps another program from posting or sending them, as it may any message to any
 // window: so each handler goes by what its own state says is pending, and a stranger's message
 // can only bring that work forward. A picture not yet decoded is decoded, the buttons are drawn
 // for the focus as it is, a refusal whose box is still to come gets it once no other box is up;
