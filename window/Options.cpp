@@ -56,6 +56,7 @@ std::int32_t StoredLength(const std::wstring& text) {
     return length;
 }
 
+// The definition of the control of that name; raises when the form has none.
 const platform::ControlDefinition& Designed(const platform::FormDefinition& definition,
                                             const wchar_t* name) {
     const auto found = std::find_if(definition.Controls.begin(), definition.Controls.end(),
