@@ -1,7 +1,6 @@
 // Jumbla: makes random strings of digits and letters.
 #include "platform/forms/Application.h"
 #include "platform/forms/DpiAwareness.h"
-#include "platform/system/CommandLine.h"
 #include "window/AutoMode.h"
 #include "window/Unit1.h"
 
@@ -18,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             platform::RaiseLastError(L"Cannot restrict where DLLs are loaded from");
         // The auto mode needs no window. When a step of it fails, the window's start below goes
         // through them all again and shows the error (see TForm1::FormCreate).
-        if (platform::FirstArgument() == L"auto" && CopyWithoutWindow())
+        if (AutoModeAsked() && CopyWithoutWindow())
             return 0;
         Application.Title = L"Jumbla";
         Application.Initialize();

@@ -1,5 +1,8 @@
 #pragma once
 
+// The auto mode: the program's first argument is exactly "auto".
+bool AutoModeAsked();
+
 // The auto mode without the window: works out the options the window would start with (the
 // stored ones when the settings file loads, else those of the window's form definition), makes
 // one string of them as Generate does, and copies it when Auto copy is on, through the same copy

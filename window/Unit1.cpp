@@ -1,26 +1,13 @@
 #include "window/Unit1.h"
 
-#include "generator/GenerateText.h"
 #include "platform/forms/Application.h"
-#include "platform/system/CommandLine.h"
-#include "platform/system/ModulePath.h"
 #include "platform/system/Shell.h"
-#include "platform/system/StrToInt.h"
 #include "settings/Settings.h"
+#include "window/AutoMode.h"
+#include "window/Options.h"
 #include "window/WebAddress.h"
 
-#include <cstdint>
-
 TForm1* Form1 = nullptr;
-
-std::wstring LengthText(std::int32_t length) {
-    return std::to_wstring(length);
-}
-
-std::wstring MakeText(bool numbers, bool symbols, bool exclude, const std::wstring& lengthText) {
-    const std::int32_t length = platform::StrToInt(lengthText);
-    return generator::GenerateText(numbers, symbols, exclude, length);
-}
 
 TForm1::Published TForm1::Publish() {
     return {Form1Definition,
@@ -36,33 +23,28 @@ TForm1::Published TForm1::Publish() {
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
-    ExeFolder = FolderOf(platform::ProgramFilePath());
-    if (LoadSettings()) {
-        CheckBox1->SetChecked(Settings.Numbers != 0);
-        CheckBox2->SetChecked(Settings.Symbols != 0);
-        UpDown1->SetPosition(Settings.Length);
-        Edit1->SetText(LengthText(Settings.Length));
+    if (LoadStoredSettings()) {
+        ShowOptions(Settings, *this);
         SetTop(Settings.Top);
         SetLeft(Settings.Left);
         // A place stored while another monitor was attached may now leave the caption off the
         // screen, out of the user's reach.
         MoveOntoScreen();
-        CheckBox3->SetChecked(Settings.AutoCopy != 0);
-        Excl->SetChecked(Settings.Exclude != 0);
     }
     Button1Click(this);
     // The auto mode comes this far only when its start without the window met an error (see
     // CopyWithoutWindow): the steps above then raised it again for the error box, and the window
     // opens. Should they have gone through this time, the window is never shown, and Run
     // returns at once.
-    if (platform::FirstArgument() == L"auto")
+    if (AutoModeAsked())
         platform::Application.Terminate();
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
-    Edit2->SetText(
-        MakeText(CheckBox1->Checked(), CheckBox2->Checked(), Excl->Checked(), Edit1->Text()));
-    if (CheckBox3->Checked()) {
+    TSettings options{};
+    ReadOptions(*this, options);
+    Edit2->SetText(MakeText(options));
+    if (options.AutoCopy != 0) {
         Edit2->SelectAll();
         Edit2->CopyToClipboard();
     }
@@ -82,15 +64,9 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& /*CanClose*/) {
     // open (the form layer refuses the close). This is kept on purpose: people who already use
     // the program rely on it, and it keeps a mistyped length from replacing the stored one. A
     // length that Generate would refuse is refused in the same way, or every later start would
-    // open with its error.
-    Settings.Numbers = CheckBox1->Checked() ? 1 : 0;
-    Settings.Symbols = CheckBox2->Checked() ? 1 : 0;
-    const std::int32_t length = platform::StrToInt(Edit1->Text());
-    generator::CheckLength(length);
-    Settings.Length = length;
+    // open with its error. Either leaves the record as it was.
+    ReadOptions(*this, Settings);
     Settings.Top = Top();
     Settings.Left = Left();
-    Settings.AutoCopy = CheckBox3->Checked() ? 1 : 0;
-    Settings.Exclude = Excl->Checked() ? 1 : 0;
     SaveSettings();
 }

@@ -3,12 +3,10 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 
-#include <cstdint>
-#include <string>
-
 // The main window. Its controls and the binding of its handlers come from its stored form
-// definition, Unit1.form; the fields keep the names that definition, the settings and the tests
-// use.
+// definition, Unit1.form; each field has the name of its control there, which the tests find the
+// controls by too. The settings record names its fields after the options instead (Numbers,
+// AutoCopy, ...); Options.cpp pairs each with its control.
 class TForm1 : public platform::TForm {
 public:
     platform::TCheckBox* CheckBox1 = nullptr; // "&Numbers": the digits 0-9 may appear
@@ -43,15 +41,3 @@ extern TForm1* Form1;
 
 // The name of the program's resource that holds the main window's form definition.
 inline const wchar_t* const Form1Definition = L"TFORM1";
-
-// What the window and the auto mode without it share, so that both make the same string of the
-// same options.
-
-// The text that the length box is given for a stored length: the number in decimal, with a
-// leading "-" when negative.
-std::wstring LengthText(std::int32_t length);
-
-// A fresh string from the options as the window's controls hold them: the length box's text is
-// read by the strict conversion, then bounded by the generator; either raises the error that the
-// box reports.
-std::wstring MakeText(bool numbers, bool symbols, bool exclude, const std::wstring& lengthText);

@@ -79,15 +79,15 @@ void TApplication::HandleException() noexcept {
     } catch (...) {
         // Making the text takes memory, which may be what ran out; the fixed text needs none.
     }
-    // A box owned by a hidden window (one being created, or never shown in the auto mode) has no
-    // taskbar button and can get lost behind other windows while the program waits on it. Such a
+    // A box owned by a hidden window (a main form still being created, or not shown yet) has no
+    // taskbar button and can get lost behind other windows while the process waits on it. Such a
     // box stands alone, comes to the front and keeps the thread's windows disabled until OK.
     const HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
     const bool shown = main != nullptr && IsWindowVisible(main) != FALSE;
     const UINT modality = shown ? MB_APPLMODAL : MB_TASKMODAL | MB_SETFOREGROUND;
     // The system gives the start's show command (a shortcut's "Run: Minimized", say) to the
-    // first window shown that looks like the program's main one, which a box standing alone
-    // does: the command is spent on an invisible window of the program's own first. That window
+    // first window shown that looks like the process's main one, which a box standing alone
+    // does: the command is spent on an invisible window of the process's own first. That window
     // goes only with the box: gone before, it could hand the activation to another program.
     std::optional<StartShowCommandSpent> spent;
     if (!shown)

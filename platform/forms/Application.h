@@ -46,7 +46,7 @@ public:
     // the title as caption, an error icon, OK, and the message, ending with a full stop. The box
     // is owned by the main form while that is visible, and stands alone in front otherwise. Never
     // raises: if even the text cannot be made, the box shows a fixed one. A box that stands
-    // alone opens normal and in front, whatever the start asked of the program's first window.
+    // alone opens normal and in front, whatever the start asked of the process's first window.
     // The main form is told as each box opens and closes.
     void HandleException() noexcept;
     // The text that the error box shows for the error being handled (call from within a catch
