@@ -350,9 +350,9 @@ private:
             const auto [property, value] = Assignment(line);
             SetControlProperty(control, property, value, font, type);
         }
-        // Spin arrows keep their position within their range, but the definition's Position is
-        // also read as it stands (the auto mode's default length): it must lie in that range.
-        // The range may run either way.
+        // Spin arrows clamp their position to their range, but a program may also read the
+        // definition's Position as it stands, so it must lie in that range, which may run either
+        // way.
         if (control.Kind == ControlKind::UpDown &&
             (control.Position < std::min(control.Min, control.Max) ||
              control.Position > std::max(control.Min, control.Max))) {
