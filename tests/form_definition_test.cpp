@@ -1,5 +1,6 @@
 // The main window's stored form definition, read through the parser from the same resource the
-// program carries, against the window's design; and the parser's refusal of faulty definitions.
+// program carries, against the window's design and against the rules any layout keeps; and the
+// parser's refusal of faulty definitions and its fonts.
 #include "platform/forms/FormDefinition.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
@@ -11,7 +12,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwctype>
+#include <functional>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -275,6 +281,137 @@ TEST(FormDefinition, StoredWindowMatchesItsDesign) {
     }
 }
 
+// The rules that hold for any layout, whatever its design. Each broken rule gives one line.
+// - No two controls overlap. The definition's sizes count: a label is sized to its text when it
+//   is made, but its definition gives the room the design keeps for it.
+// - Each "&" key in a caption is unique, in either case ("&&" writes an ampersand, no key).
+// - A label's FocusControl names a control of the form.
+// - Spin arrows start within their range, which may run either way.
+std::vector<std::wstring> LayoutFaults(const FormDefinition& form) {
+    std::vector<std::wstring> faults;
+    const auto overlap = [](const ControlDefinition& a, const ControlDefinition& b) {
+        return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+               b.Top < a.Top + a.Height;
+    };
+    for (auto a = form.Controls.begin(); a != form.Controls.end(); ++a)
+        for (auto b = std::next(a); b != form.Controls.end(); ++b)
+            if (overlap(*a, *b))
+                faults.push_back(a->Name + L" and " + b->Name + L" overlap");
+
+    std::map<wchar_t, std::wstring> keys; // upper case: Alt+N and Alt+n are one key
+    for (const ControlDefinition& c : form.Controls) {
+        if (c.Kind != K::CheckBox && c.Kind != K::Button && c.Kind != K::Label)
+            continue;
+        for (std::size_t i = 0; i + 1 < c.Text.size(); ++i) {
+            if (c.Text[i] != L'&')
+                continue;
+            ++i;
+            if (c.Text[i] == L'&')
+                continue;
+            const auto key = static_cast<wchar_t>(std::towupper(c.Text[i]));
+            const auto [kept, isNew] = keys.emplace(key, c.Name);
+            if (!isNew)
+                faults.push_back(L"the key " + std::wstring(1, key) + L" is both " + kept->second +
+                                 L"'s and " + c.Name + L"'s");
+        }
+    }
+
+    for (const ControlDefinition& c : form.Controls)
+        if (!c.FocusControl.empty() &&
+            std::none_of(form.Controls.begin(), form.Controls.end(),
+                         [&](const ControlDefinition& o) { return o.Name == c.FocusControl; }))
+            faults.push_back(c.Name + L" names no control: " + c.FocusControl);
+
+    for (const ControlDefinition& c : form.Controls)
+        if (c.Kind == K::UpDown &&
+            (c.Position < std::min(c.Min, c.Max) || c.Position > std::max(c.Min, c.Max)))
+            faults.push_back(c.Name + L" starts outside its range");
+    return faults;
+}
+
+TEST(FormDefinition, StoredWindowKeepsTheLayoutRules) {
+    const FormDefinition form = ParseFormDefinition(platform::ProgramTextResource(L"TFORM1"));
+    EXPECT_EQ(LayoutFaults(form), std::vector<std::wstring>{});
+}
+
+// A control of that kind, place and text, all else at the definition's defaults.
+ControlDefinition Placed(std::wstring name, K kind, int left, int top, int width, int height,
+                         std::wstring text = {}) {
+    ControlDefinition c;
+    c.Name = std::move(name);
+    c.Kind = kind;
+    c.Left = left;
+    c.Top = top;
+    c.Width = width;
+    c.Height = height;
+    c.Text = std::move(text);
+    return c;
+}
+
+ControlDefinition& Named(FormDefinition& form, std::wstring_view name) {
+    const auto found = std::find_if(form.Controls.begin(), form.Controls.end(),
+                                    [&](const ControlDefinition& c) { return c.Name == name; });
+    if (found == form.Controls.end())
+        throw std::logic_error("the test's form has no such control");
+    return *found;
+}
+
+// A small layout that keeps every rule at its edges (the spin arrows touch their box, captions
+// carry "&&", the range runs downward), and faults made in it, each caught by its own rule alone.
+TEST(FormDefinition, LayoutRulesCatchTheirFaults) {
+    FormDefinition sound;
+    sound.Controls = {
+        Placed(L"CheckBox1", K::CheckBox, 0, 0, 100, 20, L"&Numbers && letters"),
+        Placed(L"Button1", K::Button, 100, 0, 80, 40, L"&Go && copy"),
+        Placed(L"Label1", K::Label, 0, 40, 40, 16, L"Length"),
+        Placed(L"Edit1", K::Edit, 50, 40, 40, 24, L"8"),
+        Placed(L"UpDown1", K::UpDown, 90, 40, 18, 24),
+        Placed(L"Edit2", K::Edit, 0, 64, 180, 30),
+    };
+    Named(sound, L"Label1").FocusControl = L"Edit1";
+    ControlDefinition& spin = Named(sound, L"UpDown1");
+    spin.Min = 128, spin.Max = 1, spin.Position = 1;
+    ASSERT_EQ(LayoutFaults(sound), std::vector<std::wstring>{});
+
+    struct Case {
+        const char* fault;
+        std::function<void(FormDefinition&)> make;
+        std::wstring found;
+    };
+    const Case cases[] = {
+        {"an edit moved over another",
+         [](FormDefinition& f) {
+             ControlDefinition& edit = Named(f, L"Edit2");
+             edit.Left = 60, edit.Top = 50, edit.Width = 20;
+         },
+         L"Edit1 and Edit2 overlap"},
+        {"a check box one pixel into a button",
+         [](FormDefinition& f) { Named(f, L"CheckBox1").Width = 101; },
+         L"CheckBox1 and Button1 overlap"},
+        {"a key taken twice, in the other case",
+         [](FormDefinition& f) { Named(f, L"Button1").Text = L"&nothing"; },
+         L"the key N is both CheckBox1's and Button1's"},
+        {"a label's key taken twice",
+         [](FormDefinition& f) { Named(f, L"Label1").Text = L"Len&gth"; },
+         L"the key G is both Button1's and Label1's"},
+        {"a label naming a control that is not there",
+         [](FormDefinition& f) { Named(f, L"Label1").FocusControl = L"Edit9"; },
+         L"Label1 names no control: Edit9"},
+        {"spin arrows starting beyond their range",
+         [](FormDefinition& f) { Named(f, L"UpDown1").Position = 129; },
+         L"UpDown1 starts outside its range"},
+        {"spin arrows starting below their range",
+         [](FormDefinition& f) { Named(f, L"UpDown1").Position = 0; },
+         L"UpDown1 starts outside its range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        FormDefinition faulty = sound;
+        c.make(faulty);
+        EXPECT_EQ(LayoutFaults(faulty), std::vector<std::wstring>{c.found});
+    }
+}
+
 // Each faulty definition is refused with the line of the fault and the reason.
 TEST(FormDefinition, RefusesFaultsNamingTheLine) {
     struct Case {
@@ -351,6 +488,16 @@ TEST(FormDefinition, RefusesFaultsNamingTheLine) {
         // Two names whose control IDs would be the same: the window could not tell them apart.
         {L"object Form1: TForm1\n  object Art: TButton\n  end\n  object AAa: TButton\n  end\nend\n",
          5, L"the control AAa would share its control ID with Art"},
+        // Spin arrows whose Position lies outside their range (unset, it is 0), named on their
+        // first line.
+        {L"object Form1: TForm1\n  object U: TUpDown\n    Min = 1\n    Max = 128\n"
+         L"    Position = 129\n  end\nend\n",
+         2, L"the Position 129 of U lies outside its Min and Max, 1 to 128"},
+        {L"object Form1: TForm1\n  object U: TUpDown\n    Min = 1\n    Max = 128\n  end\nend\n", 2,
+         L"the Position 0 of U lies outside its Min and Max, 1 to 128"},
+        {L"object Form1: TForm1\n  object U: TUpDown\n    Min = 10\n    Max = 1\n"
+         L"    Position = 11\n  end\nend\n",
+         2, L"the Position 11 of U lies outside its Min and Max, 10 to 1"},
         // A list given to a property that takes none is reported on the property's line.
         {L"object Form1: TForm1\n  Caption = (\n    \"a\"\n  )\nend\n", 2,
          L"the property Caption takes a text in double quotes"},
@@ -369,6 +516,59 @@ TEST(FormDefinition, RefusesFaultsNamingTheLine) {
             EXPECT_NE(e.Message().find(c.reason), std::wstring::npos)
                 << testing::PrintToString(e.Message());
         }
+    }
+}
+
+// A spin control's range may run either way, and its Position may be either end of it.
+TEST(FormDefinition, AcceptsAPositionAtEitherEndOfItsRange) {
+    struct Case {
+        int min, max, position;
+    };
+    for (const Case c : {Case{1, 128, 1}, Case{1, 128, 128}, Case{128, 1, 1}, Case{-5, -5, -5}}) {
+        SCOPED_TRACE(testing::Message() << c.min << " to " << c.max << ", at " << c.position);
+        const FormDefinition form = ParseFormDefinition(
+            L"object Form1: TForm1\n  object U: TUpDown\n    Min = " + std::to_wstring(c.min) +
+            L"\n    Max = " + std::to_wstring(c.max) + L"\n    Position = " +
+            std::to_wstring(c.position) + L"\n  end\nend\n");
+        ASSERT_EQ(form.Controls.size(), 1u);
+        EXPECT_EQ(form.Controls[0].Position, c.position);
+    }
+}
+
+// A control's font has each property it does not set from the form's font, also when the form
+// sets its font after the control.
+TEST(FormDefinition, ControlFontTakesWhatItLeavesOutFromTheForm) {
+    const std::wstring formFont = L"  Font.Name = \"MS Sans Serif\"\n  Font.Height = -14\n"
+                                  L"  Font.Color = clWindowText\n";
+    const FontDefinition form{L"MS Sans Serif", -14, System(COLOR_WINDOWTEXT)};
+    struct Case {
+        const wchar_t* sets;
+        bool formFontLast;
+        std::optional<FontDefinition> font;
+    };
+    const Case cases[] = {
+        {L"", false, std::nullopt},
+        {L"    Font.Name = \"Arial\"\n", false,
+         FontDefinition{L"Arial", -14, System(COLOR_WINDOWTEXT)}},
+        {L"    Font.Height = -20\n", false,
+         FontDefinition{L"MS Sans Serif", -20, System(COLOR_WINDOWTEXT)}},
+        {L"    Font.Color = clHighlightText\n", false,
+         FontDefinition{L"MS Sans Serif", -14, System(COLOR_HIGHLIGHTTEXT)}},
+        {L"    Font.Height = -20\n    Font.Name = \"Arial\"\n    Font.Color = #008000\n", false,
+         FontDefinition{L"Arial", -20, Rgb(0, 128, 0)}},
+        {L"    Font.Name = \"Arial\"\n", true,
+         FontDefinition{L"Arial", -14, System(COLOR_WINDOWTEXT)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.sets))
+                                        << (c.formFontLast ? ", the form's font after it" : ""));
+        const std::wstring control = L"  object E: TEdit\n" + std::wstring(c.sets) + L"  end\n";
+        const FormDefinition parsed = ParseFormDefinition(
+            L"object Form1: TForm1\n" + (c.formFontLast ? control + formFont : formFont + control) +
+            L"end\n");
+        EXPECT_EQ(parsed.Font, form);
+        ASSERT_EQ(parsed.Controls.size(), 1u);
+        EXPECT_EQ(parsed.Controls[0].Font, c.font);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <variant>
 
 namespace platform {
@@ -29,12 +30,29 @@ struct Word {
 // One property value as written: a whole number, a quoted text, a word, or a list of texts.
 using Value = std::variant<int, std::wstring, Word, std::vector<std::wstring>>;
 
+// The font properties that one object (the form or a control) sets itself. A control's font
+// takes each property it leaves out from the form's font, which the text may set before or after
+// the control, so a control's font is complete only once the whole form is read.
+struct OwnFont {
+    std::optional<std::wstring> Name;
+    std::optional<int> Height;
+    std::optional<Color> TextColor;
+
+    bool SetsAny() const { return Name || Height || TextColor; }
+    FontDefinition Over(const FontDefinition& base) const {
+        return FontDefinition{Name.value_or(base.Name), Height.value_or(base.Height),
+                              TextColor.value_or(base.TextColor)};
+    }
+};
+
 class Parser {
 public:
     explicit Parser(std::wstring_view text) : text_(text) {}
 
     FormDefinition Parse() {
         FormDefinition form;
+        OwnFont formFont;
+        std::vector<OwnFont> controlFonts; // one for each of form.Controls
         const auto [name, className] = ObjectHeader(NextLine());
         form.Name = name;
         form.ClassName = className;
@@ -43,7 +61,8 @@ public:
             if (line == L"end")
                 break;
             if (line.starts_with(L"object ")) {
-                ControlDefinition control = Control(line);
+                OwnFont controlFont;
+                ControlDefinition control = Control(line, controlFont);
                 if (std::any_of(form.Controls.begin(), form.Controls.end(),
                                 [&](const ControlDefinition& c) { return c.Name == control.Name; }))
                     Fail(L"a second control named " + control.Name);
@@ -55,13 +74,19 @@ public:
                     Fail(L"the control " + control.Name + L" would share its control ID with " +
                          sharer->Name + L"; rename one of them");
                 form.Controls.push_back(std::move(control));
+                controlFonts.push_back(std::move(controlFont));
                 continue;
             }
             const auto [property, value] = Assignment(line);
-            SetFormProperty(form, property, value);
+            if (!SetFontProperty(formFont, property, value))
+                SetFormProperty(form, property, value);
         }
         if (!NextLine(/*mayEnd=*/true).empty())
             Fail(L"nothing may follow the form's end");
+        form.Font = formFont.Over(form.Font);
+        for (std::size_t i = 0; i < form.Controls.size(); ++i)
+            if (controlFonts[i].SetsAny())
+                form.Controls[i].Font = controlFonts[i].Over(form.Font);
         return form;
     }
 
@@ -232,7 +257,7 @@ private:
         Fail(L"the property " + property + L" takes a colour (a system colour or #RRGGBB)");
     }
 
-    bool SetFontProperty(FontDefinition& font, const std::wstring& property, const Value& value) {
+    bool SetFontProperty(OwnFont& font, const std::wstring& property, const Value& value) {
         if (property == L"Font.Name")
             font.Name = AsText(property, value);
         else if (property == L"Font.Height")
@@ -245,8 +270,6 @@ private:
     }
 
     void SetFormProperty(FormDefinition& form, const std::wstring& property, const Value& value) {
-        if (SetFontProperty(form.Font, property, value))
-            return;
         using P = Parser;
         using F = FormDefinition;
         using N = std::wstring;
@@ -305,13 +328,14 @@ private:
         }
     }
 
-    ControlDefinition Control(std::wstring_view header) {
+    ControlDefinition Control(std::wstring_view header, OwnFont& font) {
         static const std::pair<const wchar_t*, ControlKind> kinds[] = {
             {L"TCheckBox", ControlKind::CheckBox}, {L"TEdit", ControlKind::Edit},
             {L"TUpDown", ControlKind::UpDown},     {L"TButton", ControlKind::Button},
             {L"TMemo", ControlKind::Memo},         {L"TLabel", ControlKind::Label},
             {L"TImage", ControlKind::Image}};
         ControlDefinition control;
+        const int headerLine = line_;
         const auto [name, type] = ObjectHeader(header);
         const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
                                        [&](const auto& k) { return type == k.first; });
@@ -324,7 +348,18 @@ private:
             if (line.starts_with(L"object "))
                 Fail(L"controls cannot hold other controls");
             const auto [property, value] = Assignment(line);
-            SetControlProperty(control, property, value, type);
+            SetControlProperty(control, property, value, font, type);
+        }
+        // Spin arrows clamp their position to their range, but a program may also read the
+        // definition's Position as it stands, so it must lie in that range, which may run either
+        // way.
+        if (control.Kind == ControlKind::UpDown &&
+            (control.Position < std::min(control.Min, control.Max) ||
+             control.Position > std::max(control.Min, control.Max))) {
+            reportLine_ = headerLine;
+            Fail(L"the Position " + std::to_wstring(control.Position) + L" of " + control.Name +
+                 L" lies outside its Min and Max, " + std::to_wstring(control.Min) + L" to " +
+                 std::to_wstring(control.Max));
         }
         return control;
     }
@@ -332,18 +367,14 @@ private:
     static constexpr unsigned Bit(ControlKind kind) { return 1u << static_cast<unsigned>(kind); }
 
     void SetControlProperty(ControlDefinition& control, const std::wstring& property,
-                            const Value& value, const std::wstring& type) {
+                            const Value& value, OwnFont& font, const std::wstring& type) {
         using K = ControlKind;
         constexpr unsigned texts =
             Bit(K::CheckBox) | Bit(K::Edit) | Bit(K::Button) | Bit(K::Memo) | Bit(K::Label);
         constexpr unsigned focusable =
             Bit(K::CheckBox) | Bit(K::Edit) | Bit(K::UpDown) | Bit(K::Button) | Bit(K::Memo);
-        if ((texts & Bit(control.Kind)) != 0 && property.starts_with(L"Font.")) {
-            if (!control.Font)
-                control.Font = FontDefinition{};
-            if (SetFontProperty(*control.Font, property, value))
-                return;
-        }
+        if ((texts & Bit(control.Kind)) != 0 && SetFontProperty(font, property, value))
+            return;
         using P = Parser;
         using C = ControlDefinition;
         using N = std::wstring;

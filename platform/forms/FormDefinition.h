@@ -39,10 +39,12 @@ struct ControlDefinition {
     bool ReadOnly = false;
     bool Default = false;
     std::optional<Color> BackColor;
-    std::optional<FontDefinition> Font; // none: the form's font
-    std::wstring Associate;             // the text box that spin arrows step
-    std::wstring FocusControl;          // the control a label names
-    std::wstring AccessibleName;        // what screen readers call a box or picture without a label
+    // None: the form's font. A control that sets some of its font's properties has the form's
+    // font for the others.
+    std::optional<FontDefinition> Font;
+    std::wstring Associate;      // the text box that spin arrows step
+    std::wstring FocusControl;   // the control a label names
+    std::wstring AccessibleName; // what screen readers call a box or picture without a label
     int Min = 0, Max = 100, Position = 0, Increment = 1;
     std::wstring Picture; // resource name of a PNG picture
     bool Center = false, Stretch = false;
@@ -68,7 +70,9 @@ struct FormDefinition {
 };
 
 // Reads a form definition. Any fault (an unknown word, a property the kind does not have, a
-// value of the wrong type, a missing end) raises an Exception naming the line.
+// value of the wrong type, a missing end, spin arrows whose Position lies outside their Min and
+// Max) raises an Exception naming the line. The form's font properties may come before or after
+// its controls.
 FormDefinition ParseFormDefinition(std::wstring_view text);
 
 // The control ID of the window of the control of that name, by which it is found from outside
