@@ -1,8 +1,9 @@
 """Writes a release's files into a folder, from a built (and perhaps signed) jumbla.exe and the
 sources it was built from: the archive with jumbla.exe, README.txt, RELEASE-NOTES.txt,
 LICENSE.txt and THIRD-PARTY-NOTICES.txt, its checksums, the detached signature when there is
-one, BUILDINFO.txt, and, given the address the archive will be downloaded from, the licence to
-put beside it, the Scoop manifest with the file its checkver reads, and the winget manifests.
+one, BUILDINFO.txt, and, given the address the archive will be downloaded from, the licence and
+the release notes to put beside it, the Scoop manifest with the file its checkver reads, and the
+winget manifests.
 
   release_files.py [--signature PEM] [--build EXE] [--commit ID] SOURCES JUMBLA_EXE TIME
                    OUT_FOLDER [BASE_URL]
@@ -34,6 +35,7 @@ USER_SECTIONS = ["Using it", "One key for a fresh string", "Limits", "First star
                  "Reporting a problem", "Licence"]
 DESCRIPTION = "Makes random strings (passwords, codes) from digits and Latin letters"
 SETTINGS_FILE = "jumbla.dat"
+RELEASE_NOTES_FILE = "RELEASE-NOTES.txt"
 LICENSE = "MIT"
 PUBLISHER = "The Jumbla developers"
 WINGET_ID = "Jumbla.Jumbla"
@@ -225,6 +227,13 @@ def release_notes(sources, version, seconds):
     return "\n".join(parts)
 
 
+def change_entries(sources, version):
+    """This version's entries of the changelog as plain text, without the title, the date and
+    the headings, which a package manager shows beside its own fields."""
+    return "\n".join(plain_text(body.strip())
+                     for body in newest_changes(sources, version).values())
+
+
 def build_info(version, seconds, build, commit, signed):
     """BUILDINFO.txt: what a rebuild needs to give the same bytes."""
     def package_version(package):
@@ -320,13 +329,14 @@ def yaml_block(text, indent="  "):
     return "|-\n" + "\n".join(lines)
 
 
-def winget_manifests(version, address, url, archive_hash, copyright, seconds, licence_url,
-                     notes):
+def winget_manifests(version, address, url, archive_hash, copyright, seconds, base, entries):
     """The three winget manifests, (file name, text), for the community repository's layout, each
     opening with the schema header of its type and version. The archive holds the program
     itself, a portable: winget then takes no Scope, installs for the user unless asked for the
     machine, and puts the package's folder on PATH instead of starting the program through a
-    link elsewhere, so that jumbla.dat stays beside jumbla.exe."""
+    link elsewhere, so that jumbla.dat stays beside jumbla.exe. With no link there is no link's
+    name to give (PortableCommandAlias): the command is the program's own name. The licence and
+    the release notes are the files beside the archive at BASE_URL."""
     def header(kind):
         return ("# Written by scripts/release.sh\n"
                 f"# yaml-language-server: $schema=https://aka.ms/winget-manifest.{kind}."
@@ -334,13 +344,13 @@ def winget_manifests(version, address, url, archive_hash, copyright, seconds, li
 
     common = f"PackageIdentifier: {WINGET_ID}\nPackageVersion: {version}\n"
     end = f"ManifestVersion: {WINGET_MANIFEST_VERSION}\n"
+    # Shown after every install: what a user must know, briefly. A machine install's folder is
+    # one that only administrators may write.
     installation_notes = (
-        f"Jumbla keeps its settings in {SETTINGS_FILE} beside jumbla.exe, in the package's folder: "
-        "under %LOCALAPPDATA%\\Microsoft\\WinGet\\Packages for a user, and under "
-        "%ProgramFiles%\\WinGet\\Packages with --scope machine, where only administrators may "
-        "write and the settings are then not kept. winget makes no Start-menu entry: start "
-        "jumbla (or jumbla auto) from a new prompt, or make a shortcut to jumbla.exe in that "
-        "folder.")
+        f"Settings: {SETTINGS_FILE} beside jumbla.exe under "
+        "%LOCALAPPDATA%\\Microsoft\\WinGet\\Packages (--scope machine: "
+        "%ProgramFiles%\\WinGet\\Packages, not kept). No Start-menu entry: run jumbla at a new "
+        f"prompt. Uninstall keeps {SETTINGS_FILE} unless --purge.")
     tags = "".join(f"  - {tag}\n" for tag in WINGET_TAGS)
     return [
         (f"{WINGET_ID}.yaml",
@@ -351,7 +361,6 @@ def winget_manifests(version, address, url, archive_hash, copyright, seconds, li
          "NestedInstallerType: portable\n"
          "NestedInstallerFiles:\n"
          "  - RelativeFilePath: jumbla.exe\n"
-         "    PortableCommandAlias: jumbla\n"
          "ArchiveBinariesDependOnPath: true\n"
          "MinimumOSVersion: 10.0.0.0\n"
          "Commands:\n"
@@ -370,13 +379,14 @@ def winget_manifests(version, address, url, archive_hash, copyright, seconds, li
          "PackageName: Jumbla\n"
          f"PackageUrl: {yaml_text(address)}\n"
          f"License: {LICENSE}\n"
-         f"LicenseUrl: {yaml_text(licence_url)}\n"
+         f"LicenseUrl: {yaml_text(f'{base}/LICENSE.txt')}\n"
          f"Copyright: {yaml_text(copyright)}\n"
          f"ShortDescription: {yaml_text(DESCRIPTION)}\n"
          f"Description: {yaml_text(LONG_DESCRIPTION)}\n"
          f"Moniker: {WINGET_MONIKER}\n"
          f"Tags:\n{tags}"
-         f"ReleaseNotes: {yaml_block(notes)}\n"
+         f"ReleaseNotes: {yaml_block(entries)}\n"
+         f"ReleaseNotesUrl: {yaml_text(f'{base}/{RELEASE_NOTES_FILE}')}\n"
          f"InstallationNotes: {yaml_text(installation_notes)}\n"
          "ManifestType: defaultLocale\n" + end),
     ]
@@ -416,7 +426,7 @@ def main(arguments):
     name = f"jumbla-{version}-win-x64.zip"
     packed = archive([("jumbla.exe", exe),
                       ("README.txt", user_readme(sources, version, address, signed)),
-                      ("RELEASE-NOTES.txt", windows_text(notes)),
+                      (RELEASE_NOTES_FILE, windows_text(notes)),
                       ("LICENSE.txt", license_text(sources)),
                       ("THIRD-PARTY-NOTICES.txt",
                        windows_text((sources / "THIRD-PARTY-NOTICES.txt").read_text(
@@ -441,8 +451,10 @@ def main(arguments):
         return
     base = options.base_url.rstrip("/")
     url = f"{base}/{name}"
-    # The licence beside the archive, for the address the winget manifest gives it.
+    # The licence and the release notes beside the archive, for the addresses the winget
+    # manifest gives them.
     (out / "LICENSE.txt").write_bytes(license_text(sources))
+    (out / RELEASE_NOTES_FILE).write_bytes(windows_text(notes))
     latest = latest_address(options.base_url, version)
     (out / LATEST_FILE).write_text(f"{version}\n")
     text = json.dumps(scoop_manifest(version, address, url, sha256(packed), latest), indent=4)
@@ -453,8 +465,8 @@ def main(arguments):
     folder = folder.joinpath(*WINGET_ID.split("."), version)
     folder.mkdir(parents=True)
     for file_name, manifest in winget_manifests(version, address, url, sha256(packed),
-                                                  copyright_line(sources), seconds,
-                                                  f"{base}/LICENSE.txt", notes):
+                                                  copyright_line(sources), seconds, base,
+                                                  change_entries(sources, version)):
         (folder / file_name).write_text(manifest)
     print(f"winget manifests: {folder.relative_to(out)}")
 

@@ -97,7 +97,8 @@ class Release(unittest.TestCase):
     def test_folder_holds_the_release_alone(self):
         expected = {ARCHIVE, "SHA256SUMS", "BUILDINFO.txt"}
         if BASE_URL:
-            expected |= {"jumbla.json", "jumbla-latest.txt", "LICENSE.txt", "winget"}
+            expected |= {"jumbla.json", "jumbla-latest.txt", "LICENSE.txt", "RELEASE-NOTES.txt",
+                         "winget"}
         if CA:
             expected.add(SIGNATURE)
         self.assertEqual({path.name for path in DIST.iterdir()}, expected)
@@ -382,6 +383,7 @@ class Winget(unittest.TestCase):
     @needs_manifests
     def test_winget_rules_catch_faults(self):
         installer, version, locale = WINGET_FILES[1], WINGET_FILES[0], WINGET_FILES[2]
+        too_long = "x" * winget_rules.INSTALLATION_NOTES_LIMIT
         cases = [  # (rule, file, change)
             ("ScopeNotSupported", installer,
              lambda t: t.replace("MinimumOSVersion:", "Scope: user\nMinimumOSVersion:")),
@@ -407,6 +409,13 @@ class Winget(unittest.TestCase):
              lambda t: t.replace("RelativeFilePath: jumbla.exe", "RelativeFilePath: ../a.exe")),
             ("InvalidPortableFiletype", installer,
              lambda t: t.replace("RelativeFilePath: jumbla.exe", "RelativeFilePath: README.txt")),
+            ("PortableCommandAliasUnused", installer,
+             lambda t: t.replace("jumbla.exe\n", "jumbla.exe\n    PortableCommandAlias: jumbla\n")),
+            ("InstallationNotesTooLong", locale,
+             lambda t: t.replace('InstallationNotes: "', 'InstallationNotes: "' + too_long)),
+            ("SchemaError", locale,
+             lambda t: re.sub(r"^ReleaseNotesUrl: .*$", "ReleaseNotesUrl: RELEASE-NOTES.txt", t,
+                              flags=re.MULTILINE)),
         ]
         for rule, name, change in cases:
             with self.subTest(rule=rule, file=name):
@@ -420,8 +429,7 @@ class Winget(unittest.TestCase):
         installer = yaml.safe_load(winget_texts()[WINGET_FILES[1]])
         self.assertEqual(installer["InstallerType"], "zip")
         self.assertEqual(installer["NestedInstallerType"], "portable")
-        self.assertEqual(installer["NestedInstallerFiles"],
-                         [{"RelativeFilePath": "jumbla.exe", "PortableCommandAlias": "jumbla"}])
+        self.assertEqual(installer["NestedInstallerFiles"], [{"RelativeFilePath": "jumbla.exe"}])
         # A YAML true, not the string: the package folder goes on PATH, no link elsewhere.
         self.assertIs(installer["ArchiveBinariesDependOnPath"], True)
         self.assertNotIn("Scope", installer)
@@ -439,13 +447,34 @@ class Winget(unittest.TestCase):
         self.assertEqual(locale["LicenseUrl"], f"{BASE_URL.rstrip('/')}/LICENSE.txt")
         self.assertEqual((DIST / "LICENSE.txt").read_text(encoding="utf-8").replace("\r\n", "\n"),
                          LICENSE)
-        for field in ["Moniker", "Tags", "PublisherUrl", "Description", "ReleaseNotes"]:
+        for field in ["Moniker", "Tags", "PublisherUrl", "Description"]:
             self.assertTrue(locale.get(field), field)
         notes = locale["InstallationNotes"]
-        # True for an install for the user and for one for the machine.
+        print(f"\nInstallationNotes: {len(notes)} characters")
+        # True for an install for the user and for one for the machine, and for an uninstall.
         for words in ["jumbla.dat beside jumbla.exe", "%LOCALAPPDATA%\\Microsoft\\WinGet\\Packages",
-                      "%ProgramFiles%\\WinGet\\Packages", "--scope machine", "no Start-menu entry"]:
+                      "%ProgramFiles%\\WinGet\\Packages", "--scope machine", "No Start-menu entry",
+                      "keeps jumbla.dat unless --purge"]:
             self.assertIn(words, notes)
+
+    @needs_manifests
+    def test_locale_release_notes_are_this_versions_entries_and_their_file(self):
+        locale = yaml.safe_load(winget_texts()[WINGET_FILES[2]])
+        # The address is of the release notes beside the archive, the archive's own file.
+        self.assertEqual(locale["ReleaseNotesUrl"], f"{BASE_URL.rstrip('/')}/RELEASE-NOTES.txt")
+        self.assertEqual((DIST / "RELEASE-NOTES.txt").read_bytes().decode("utf-8"),
+                         archive_text("RELEASE-NOTES.txt"))
+        # Every line starts an entry of the changelog's newest section or goes on with one: no
+        # title, date, heading or underline.
+        newest = (ROOT / "CHANGELOG.md").read_text(encoding="utf-8").split("\n## ")[1]
+        items = re.findall(r"^- (.+(?:\n  .+)*)", newest, re.MULTILINE)
+        notes = locale["ReleaseNotes"]
+        self.assertEqual([line for line in notes.splitlines() if not line.startswith(("- ", "  "))],
+                         [])
+        # The same entries in the same order, as plain text: code and names on screen in quotes.
+        self.assertEqual([" ".join(entry.split())[:60] for entry in re.split(r"\n(?=- )", notes)],
+                         [re.sub(r"[`*]+", '"', " ".join(f"- {item}".split()))[:60]
+                          for item in items])
 
 
 def osslsigncode(*arguments):

@@ -2,9 +2,11 @@
 repository's pipeline, which runs the same code with full validation) makes them, for what a
 file can show: the JSON schema of the manifest's version, the schema header, the consistency of
 the three files, the field names, and the rules on installers that winget adds to the schema.
+Beside them, two faults that winget accepts but a user meets: a field that winget's install does
+not use as written, and installation notes beyond the bound that winget's schemas first set.
 
 errors({file name: text}) gives a list of (rule, detail), empty when winget would accept the
-files without an error or a warning.
+files without an error or a warning and its install would do what they say.
 """
 
 import json
@@ -23,6 +25,10 @@ TYPED_FIELDS = {"InstallerSuccessCodes": int, "InstallerReturnCode": int,
                 "DownloadCommandProhibited": bool, "ArchiveBinariesDependOnPath": bool}
 MANIFEST_TYPES = {"singleton", "version", "installer", "defaultLocale", "locale", "merged"}
 ARCHITECTURES = {"x86", "x64", "arm", "arm64", "neutral"}
+# winget prints InstallationNotes after every install. Its schemas held them to 256 characters
+# from manifest 1.2.0, which brought them, to 1.4.0; 1.5.0 allowed 10000 for packages that need
+# more. Ours keep to the first bound.
+INSTALLATION_NOTES_LIMIT = 256
 BCP47 = re.compile(r"^([a-zA-Z]{2,3}|[iI]-[a-zA-Z]+|[xX]-[a-zA-Z]{1,8})(-[a-zA-Z0-9]{1,8})*$")
 
 
@@ -159,8 +165,21 @@ def installer_errors(installer):
     return errors
 
 
+def install_errors(installer):
+    """What winget's portable install would not do as one installer says. An archive's portable
+    is started through a link in winget's Links folder, named by its PortableCommandAlias; with
+    ArchiveBinariesDependOnPath winget puts the package's folder on PATH instead and makes no
+    link, so an alias there names no command."""
+    if installer.get("InstallerType") != "zip" or not installer.get("ArchiveBinariesDependOnPath"):
+        return []
+    return [("PortableCommandAliasUnused", entry["PortableCommandAlias"])
+            for entry in installer.get("NestedInstallerFiles") or []
+            if entry.get("PortableCommandAlias")]
+
+
 def errors(files):
-    """All of winget's errors and warnings for the three files of one package version."""
+    """All of winget's errors and warnings for the three files of one package version, and the
+    faults of its install above."""
     found = []
     manifests = {}
     for name, text in files.items():
@@ -206,6 +225,9 @@ def errors(files):
         found.append(("InconsistentMultiFileManifestDefaultLocale", locale.get("PackageLocale")))
     if not BCP47.match(str(locale.get("PackageLocale"))):
         found.append(("InvalidBcp47Value", "PackageLocale"))
+    notes = locale.get("InstallationNotes") or ""
+    if len(notes) > INSTALLATION_NOTES_LIMIT:
+        found.append(("InstallationNotesTooLong", f"{len(notes)} characters"))
     package_version = str(version["PackageVersion"])
     if package_version.startswith(("< ", "> ")):
         found.append(("ApproximateVersionNotAllowed", package_version))
@@ -220,6 +242,7 @@ def errors(files):
         merged = {key: value for key, value in installer_file.items() if key in installer_fields}
         merged.update(entry)
         found += installer_errors(merged)
+        found += install_errors(merged)
         url, digest = merged.get("InstallerUrl"), str(merged.get("InstallerSha256", "")).lower()
         if url in urls and urls[url] != digest:
             found.append(("InconsistentInstallerHash", url))
