@@ -1,10 +1,11 @@
 // The floor of this design: the least work a start of the window needs, with none of the form
 // layer's machinery (no binding, no settings, no subclassing, no focus or close handling). It
 // reads the form definition that jumbla.exe carries, scales it to the screen, and makes a plain
-// window of the design's size with every control of the design in its place: the same window
-// classes and styles, the design's fonts and colours at the screen's density, its texts, and a
-// fixed string in the read-only box. Shown, it gets the icon, and the logo is decoded once the
-// first paint is done and then drawn, as the window does it.
+// window of the design's size with every control of the design in its place, set up by the form
+// layer's own control classes: the same window classes and styles, texts and states, the design's
+// fonts and colours at the screen's density, and a fixed string in the read-only box. Shown, it
+// gets the icon and the boxes' names for screen readers as the window does, and the logo is
+// decoded once the first paint is done and then drawn, by the window's own decoder.
 // With "auto" the window stays hidden, the string is copied and the program ends; with
 // "auto random" it also loads the system's random number generator from the system folder and
 // draws from it first, as every generation must.

@@ -1,6 +1,8 @@
 // Measures jumbla.exe against baseline programs on the same Wine and machine, in one run: the
-// auto mode, the time to a visible window with its first string, Generate in the running window,
-// and the program's footprint. Each figure is the median of repeated runs after a warm-up.
+// auto mode, the time to a visible window with its first string and with its logo drawn (once
+// the design's floor is seen to show what the window shows), Generate in the running window, and
+// the program's footprint. Each figure is the median of repeated runs after a warm-up.
+#include "platform/forms/Gdi.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/PeFile.h"
 #include "tests/driver/TempFolder.h"
@@ -116,22 +118,17 @@ std::vector<DWORD> PicturePixels(HWND window) {
     BITMAPINFO format{};
     format.bmiHeader = {sizeof format.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC copy = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(copy, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<DWORD> pixels;
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(copy, bitmap);
-        if (BitBlt(copy, 0, 0, width, height, screen, place.left, place.top, SRCCOPY)) {
-            const auto* first = static_cast<const DWORD*>(bits);
-            pixels.assign(first, first + width * height);
-        }
-        SelectObject(copy, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    const platform::WindowDc screen(nullptr, GetDC(nullptr));
+    const platform::UniqueMemoryDc copy(CreateCompatibleDC(screen.Get()));
+    const platform::UniqueBitmap bitmap(
+        CreateDIBSection(copy.Get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!screen || !copy || !bitmap)
+        return {};
+    const platform::SelectedObject selected(copy.Get(), bitmap.Get());
+    if (!BitBlt(copy.Get(), 0, 0, width, height, screen.Get(), place.left, place.top, SRCCOPY))
+        return {};
+    const auto* const first = static_cast<const DWORD*>(bits);
+    return {first, first + width * height};
 }
 
 // Whether the window's picture shows more than one colour: until its logo is decoded and drawn
@@ -208,7 +205,7 @@ WindowTimes TimeToWindow(const std::wstring& program, const std::wstring& folder
                 "its window with its string");
     const double drawn = waitFor([&] { return ShowsItsPicture(shownWindow); }, "its logo");
     if (look != nullptr) {
-        Sleep(500); // whatever is drawn after the logo
+        Sleep(500); // the window's last strokes after the logo: the focus, the default button
         *look = LookOf(shownWindow);
     }
     EnumWindows(
