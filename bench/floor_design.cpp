@@ -1,24 +1,258 @@
-// The floor of this design: the same twelve standard controls with the same fonts in a window of
-// the same size, comctl32 loaded from the system folder, and a fixed string. With "auto" the
-// window stays hidden, the string is copied and the program ends; with "auto random" it also
-// loads the system's random number generator from the system folder and draws from it first, as
-// every generation must. Otherwise the window shows.
+// The floor of this design: the least work a start of the window needs, with none of the form
+// layer's machinery (no binding, no settings, no subclassing, no focus or close handling). It
+// reads the form definition that jumbla.exe carries, scales it to the screen, and makes a plain
+// window of the design's size with every control of the design in its place, set up by the form
+// layer's own control classes: the same window classes and styles, texts and states, the design's
+// fonts and colours at the screen's density, and a fixed string in the read-only box. Shown, it
+// gets the icon and the boxes' names for screen readers as the window does, and the logo is
+// decoded once the first paint is done and then drawn, by the window's own decoder.
+// With "auto" the window stays hidden, the string is copied and the program ends; with
+// "auto random" it also loads the system's random number generator from the system folder and
+// draws from it first, as every generation must.
+#include "platform/forms/Colors.h"
+#include "platform/forms/CommonControls.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DpiAwareness.h"
+#include "platform/forms/FormDefinition.h"
+#include "platform/forms/FormScaling.h"
+#include "platform/forms/FormShow.h"
+#include "platform/forms/Gdi.h"
+#include "platform/forms/PngPicture.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Resource.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
+using namespace platform;
+
 const wchar_t FixedString[] = L"Ab3dEf7h";
+// Posted after the first paint of the picture, as the window posts it.
+constexpr UINT DecodeMessage = WM_APP + 1;
+
+// A control of the design, made as the form layer makes it but without its machinery: the form
+// layer's own control class gives its window class and styles and sets it up (its text, its
+// state, a label's size), and the window is never subclassed, so nothing of the form answers it.
+template <typename Control> class FloorControl : public Control {
+public:
+    FloorControl(const ControlDefinition& definition, HWND form, int id, HFONT font)
+        : Control(definition) {
+        const auto kind = this->Kind();
+        const DWORD style =
+            WS_CHILD | WS_VISIBLE | kind.Style | (definition.TabStop ? WS_TABSTOP : 0);
+        this->handle_ = CreateWindowExW(kind.ExStyle, kind.ClassName, L"", style, definition.Left,
+                                        definition.Top, definition.Width, definition.Height, form,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                        GetModuleHandleW(nullptr), nullptr);
+        if (this->handle_ == nullptr)
+            RaiseLastError({L"Cannot create the control ", definition.Name});
+        SendMessageW(this->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        this->Created();
+    }
+    // Never subclassed: there is nothing for the control to take back from its window.
+    ~FloorControl() override { this->handle_ = nullptr; }
+    FloorControl(const FloorControl&) = delete;
+    FloorControl& operator=(const FloorControl&) = delete;
+};
+
+std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition, HWND form, int id,
+                                      HFONT font) {
+    switch (definition.Kind) {
+    case ControlKind::CheckBox:
+        return std::make_unique<FloorControl<TCheckBox>>(definition, form, id, font);
+    case ControlKind::Edit:
+        return std::make_unique<FloorControl<TEdit>>(definition, form, id, font);
+    case ControlKind::UpDown:
+        return std::make_unique<FloorControl<TUpDown>>(definition, form, id, font);
+    case ControlKind::Button:
+        return std::make_unique<FloorControl<TButton>>(definition, form, id, font);
+    case ControlKind::Memo:
+        return std::make_unique<FloorControl<TMemo>>(definition, form, id, font);
+    case ControlKind::Label:
+        return std::make_unique<FloorControl<TLabel>>(definition, form, id, font);
+    case ControlKind::Image:
+        return std::make_unique<FloorControl<TImage>>(definition, form, id, font);
+    }
+    throw Exception(L"Unknown kind of control " + definition.Name);
+}
+
+// The window and what it draws with, for the life of the window.
+struct Floor {
+    explicit Floor(FormDefinition scaled)
+        : design(std::move(scaled)), colors(design), formFont(MakeFont(design.Font)) {}
+
+    const FormDefinition design;
+    const FormColors colors;
+    const UniqueFont formFont;
+    std::vector<UniqueFont> fonts;
+    std::vector<std::unique_ptr<TControl>> controls;
+    std::optional<Picture> picture;
+    bool decodeRequested = false;
+    HWND window = nullptr;
+
+    const ControlDefinition* Of(HWND control) const {
+        const auto found = std::find_if(controls.begin(), controls.end(),
+                                        [&](const auto& c) { return c->Handle() == control; });
+        return found == controls.end() ? nullptr : &(*found)->Definition();
+    }
+
+    // As the window draws its picture: on its ground, centred or at the top left, and shrunk to
+    // fit, whole, where it is larger than its place. The first paint leaves the decoding to the
+    // message loop.
+    void DrawPicture(const DRAWITEMSTRUCT& item) {
+        const ControlDefinition& image = *Of(item.hwndItem);
+        FillRect(item.hDC, &item.rcItem, colors.Of(image).Brush);
+        if (!picture) {
+            if (!decodeRequested)
+                decodeRequested = PostMessageW(window, DecodeMessage, 0,
+                                               reinterpret_cast<LPARAM>(item.hwndItem)) != FALSE;
+            return;
+        }
+        const UniqueMemoryDc source(CreateCompatibleDC(item.hDC));
+        const SelectedObject selected(source.Get(), picture->Bitmap.Get());
+        const int width = item.rcItem.right - item.rcItem.left;
+        const int height = item.rcItem.bottom - item.rcItem.top;
+        if (image.Stretch || picture->Width > width || picture->Height > height) {
+            int drawnWidth = width, drawnHeight = height;
+            if (!image.Stretch) {
+                drawnWidth = std::min(width, MulDiv(picture->Width, height, picture->Height));
+                drawnHeight = std::min(height, MulDiv(picture->Height, width, picture->Width));
+            }
+            SetStretchBltMode(item.hDC, HALFTONE);
+            StretchBlt(item.hDC, item.rcItem.left + (width - drawnWidth) / 2,
+                       item.rcItem.top + (height - drawnHeight) / 2, drawnWidth, drawnHeight,
+                       source.Get(), 0, 0, picture->Width, picture->Height, SRCCOPY);
+            return;
+        }
+        const int x = image.Center ? (width - picture->Width) / 2 : 0;
+        const int y = image.Center ? (height - picture->Height) / 2 : 0;
+        BitBlt(item.hDC, item.rcItem.left + x, item.rcItem.top + y, picture->Width, picture->Height,
+               source.Get(), 0, 0, SRCCOPY);
+    }
+
+    void DecodePicture(HWND control) {
+        const ControlDefinition& image = *Of(control);
+        picture = DecodePng(ProgramResource(image.Picture.c_str()), colors.Of(image).Back);
+        InvalidateRect(control, nullptr, FALSE);
+    }
+
+    LRESULT Answer(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            if (const ControlDefinition* control = Of(reinterpret_cast<HWND>(lParam)))
+                if (const auto answer =
+                        colors.AnswerColorRequest(message, reinterpret_cast<HDC>(wParam), *control))
+                    return *answer;
+            break;
+        case WM_DRAWITEM:
+            DrawPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case DecodeMessage:
+            DecodePicture(reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+};
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
+    if (message == WM_NCCREATE) {
+        auto* const floor =
+            static_cast<Floor*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        floor->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(floor));
+    }
+    auto* const floor = reinterpret_cast<Floor*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (floor == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    try {
+        return floor->Answer(message, wParam, lParam);
+    } catch (...) {
+        // A floor that cannot do its work ends without its window; the bench says so.
+        DestroyWindow(window);
         return 0;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The design's window: its frame as the design's border icons give it, around its client area
+// and inner border.
+void CreateWindowOf(Floor& floor) {
+    const FormDefinition& design = floor.design;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = floor.colors.FormBrush();
+    windowClass.lpszClassName = design.ClassName.c_str();
+    if (RegisterClassExW(&windowClass) == 0)
+        RaiseLastError(L"Cannot register the window class");
+    DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
+    style |= (design.SystemMenu ? WS_SYSMENU : 0) | (design.Minimize ? WS_MINIMIZEBOX : 0) |
+             (design.Maximize ? WS_MAXIMIZEBOX : 0) | (design.Sizeable ? WS_THICKFRAME : 0);
+    int width = design.ClientWidth, height = design.ClientHeight;
+    if (design.AutoSize) {
+        width = height = 0;
+        for (const ControlDefinition& control : design.Controls) {
+            width = std::max(width, control.Left + control.Width);
+            height = std::max(height, control.Top + control.Height);
+        }
+    }
+    RECT frame{0, 0, width + 2 * design.BorderWidth, height + 2 * design.BorderWidth};
+    if (AdjustWindowRectEx(&frame, style, FALSE, WS_EX_WINDOWEDGE) == FALSE)
+        RaiseLastError(L"Cannot size the window");
+    if (CreateWindowExW(WS_EX_WINDOWEDGE, design.ClassName.c_str(), design.Caption.c_str(), style,
+                        design.Left, design.Top, frame.right - frame.left, frame.bottom - frame.top,
+                        nullptr, nullptr, instance, &floor) == nullptr)
+        RaiseLastError(L"Cannot create the window");
+}
+
+// Every control of the design, in the design's order and in the client area inside the inner
+// border, with its font; then the spin arrows tied to their box, and the fixed string in the
+// read-only box, where the window shows its first string.
+void CreateControls(Floor& floor) {
+    const FormDefinition& design = floor.design;
+    for (ControlDefinition control : design.Controls) {
+        control.Left += design.BorderWidth;
+        control.Top += design.BorderWidth;
+        HFONT font = floor.formFont.Get();
+        if (control.Font) {
+            floor.fonts.push_back(MakeFont(*control.Font));
+            font = floor.fonts.back().Get();
+        }
+        floor.controls.push_back(
+            MakeControl(control, floor.window, ControlId(design, control.Name), font));
+    }
+    const auto find = [&](const std::wstring& name) -> const TControl* {
+        const auto found = std::find_if(floor.controls.begin(), floor.controls.end(),
+                                        [&](const auto& c) { return c->Name() == name; });
+        return found == floor.controls.end() ? nullptr : found->get();
+    };
+    for (const auto& control : floor.controls) {
+        control->Connect(find);
+        const ControlDefinition& definition = control->Definition();
+        if (definition.Kind == ControlKind::Edit && definition.ReadOnly)
+            SetWindowTextW(control->Handle(), FixedString);
+    }
 }
 
 void Copy(HWND owner) {
@@ -35,67 +269,16 @@ void Copy(HWND owner) {
     CloseClipboard();
 }
 
-} // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+int Run(const wchar_t* commandLine) {
+    DeclareSystemDpiAware();
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    HMODULE comctl32 = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    using Init = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
-    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_UPDOWN_CLASS};
-    if (comctl32 != nullptr)
-        reinterpret_cast<Init*>(
-            reinterpret_cast<void*>(GetProcAddress(comctl32, "InitCommonControlsEx")))(&classes);
+    LoadCommonControls();
+    FormDefinition design = ParseFormDefinition(ProgramTextResource(L"TFORM1"));
+    ScaleToScreen(design);
+    Floor floor(std::move(design));
+    CreateWindowOf(floor);
+    CreateControls(floor);
 
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"FloorForm";
-    RegisterClassExW(&windowClass);
-    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame{0, 0, 226, 362};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    HWND window =
-        CreateWindowExW(0, L"FloorForm", L"Floor", style, 321, 222, frame.right - frame.left,
-                        frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
-    HFONT font = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
-                             0, L"MS Sans Serif");
-    HFONT outputFont = CreateFontW(-20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0,
-                                   0, 0, 0, L"Arial");
-    struct Control {
-        const wchar_t* className;
-        DWORD style;
-        const wchar_t* text;
-        int left, top, width, height;
-    };
-    const Control controls[] = {
-        {L"BUTTON", BS_AUTOCHECKBOX, L"&Numbers", 0, 1, 119, 21},
-        {L"BUTTON", BS_AUTOCHECKBOX, L"&Symbols", 0, 30, 119, 20},
-        {L"BUTTON", BS_AUTOCHECKBOX, L"&Exclude \"0,O,1,I,l\"", 0, 58, 127, 21},
-        {L"EDIT", ES_AUTOHSCROLL, L"8", 59, 112, 46, 24},
-        {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS, L"", 105, 112, 18, 24},
-        {L"EDIT", ES_AUTOHSCROLL | ES_READONLY, FixedString, 0, 144, 218, 31},
-        {L"BUTTON", BS_DEFPUSHBUTTON, L"&Generate", 136, 0, 82, 63},
-        {L"EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL, L"The program generates casual ", 0, 285,
-         218, 69},
-        {L"BUTTON", BS_PUSHBUTTON, L"&Copy", 136, 73, 82, 63},
-        {L"BUTTON", BS_AUTOCHECKBOX, L"&Auto copy", 0, 87, 119, 21},
-        {L"STATIC", SS_LEFT, L"Length", 0, 112, 40, 16},
-        {L"STATIC", SS_NOTIFY, L"", 14, 180, 192, 100},
-    };
-    for (int i = 0; i < 12; ++i) {
-        const Control& c = controls[i];
-        HWND control = CreateWindowExW(0, c.className, c.text, WS_CHILD | WS_VISIBLE | c.style,
-                                       c.left, c.top, c.width, c.height, window,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)),
-                                       instance, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(i == 5 ? outputFont : font),
-                     FALSE);
-        if (i == 5) // the output box takes strings of any length the program makes
-            SendMessageW(control, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-    }
     if (std::wcscmp(commandLine, L"auto random") == 0) {
         HMODULE bcrypt = LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         using GenRandom = LONG WINAPI(void*, PUCHAR, ULONG, ULONG);
@@ -105,20 +288,27 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
                 GetProcAddress(bcrypt, "BCryptGenRandom")))(nullptr, bytes, sizeof bytes, 2);
     }
     if (std::wcsncmp(commandLine, L"auto", 4) == 0) {
-        Copy(window);
-        DestroyWindow(window);
+        Copy(floor.window);
+        DestroyWindow(floor.window);
         return 0;
     }
-    ShowWindow(window, SW_SHOWDEFAULT);
-    UpdateWindow(window);
+    ShowFirstTime(floor.window, floor.controls); // the icons and the boxes' names, then the show
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(window, &message)) {
+        if (!IsDialogMessageW(floor.window, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
-    DeleteObject(font);
-    DeleteObject(outputFont);
     return 0;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
+    try {
+        return Run(commandLine);
+    } catch (...) {
+        return 1;
+    }
 }

@@ -1,6 +1,8 @@
 // Measures jumbla.exe against baseline programs on the same Wine and machine, in one run: the
-// auto mode, the time to a visible window with its first string, Generate in the running window,
-// and the program's footprint. Each figure is the median of repeated runs after a warm-up.
+// auto mode, the time to a visible window with its first string and with its logo drawn (once
+// the design's floor is seen to show what the window shows), Generate in the running window, and
+// the program's footprint. Each figure is the median of repeated runs after a warm-up.
+#include "platform/forms/Gdi.h"
 #include "tests/driver/Driver.h"
 #include "tests/driver/PeFile.h"
 #include "tests/driver/TempFolder.h"
@@ -9,8 +11,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,12 +70,13 @@ int TextLength(HWND control) {
     return static_cast<int>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
 }
 
-// A visible top-level window of the process whose read-only one-line box holds a text.
-bool ShowsItsString(DWORD processId) {
+// A visible top-level window of the process whose read-only one-line box holds a text; nullptr
+// while it has none.
+HWND ShownWithItsString(DWORD processId) {
     struct Search {
         DWORD processId;
-        bool found;
-    } search{processId, false};
+        HWND found;
+    } search{processId, nullptr};
     EnumWindows(
         [](HWND window, LPARAM parameter) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(parameter);
@@ -85,27 +91,123 @@ bool ShowsItsString(DWORD processId) {
                 GetClassNameW(child, className, 16);
                 if (std::wstring(className) == L"Edit" && (style & ES_READONLY) != 0 &&
                     (style & ES_MULTILINE) == 0 && TextLength(child) > 0)
-                    s.found = true;
+                    s.found = window;
             }
-            return s.found ? FALSE : TRUE;
+            return s.found != nullptr ? FALSE : TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-// Seconds from the start of the program to its window being visible with its string; then the
-// window is closed and its end awaited.
-double TimeToWindow(const std::wstring& program, const std::wstring& folder) {
+// The pixels of the window's picture (the static that draws itself) as the screen shows them, row
+// by row; none when it has no picture.
+std::vector<DWORD> PicturePixels(HWND window) {
+    HWND picture = nullptr;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr && picture == nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        GetClassNameW(child, className, 16);
+        const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+        if (std::wstring(className) == L"Static" && (style & SS_TYPEMASK) == SS_OWNERDRAW)
+            picture = child;
+    }
+    RECT place{};
+    if (picture == nullptr || !GetWindowRect(picture, &place))
+        return {};
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const platform::WindowDc screen(nullptr, GetDC(nullptr));
+    const platform::UniqueMemoryDc copy(CreateCompatibleDC(screen.Get()));
+    const platform::UniqueBitmap bitmap(
+        CreateDIBSection(copy.Get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!screen || !copy || !bitmap)
+        return {};
+    const platform::SelectedObject selected(copy.Get(), bitmap.Get());
+    if (!BitBlt(copy.Get(), 0, 0, width, height, screen.Get(), place.left, place.top, SRCCOPY))
+        return {};
+    const auto* const first = static_cast<const DWORD*>(bits);
+    return {first, first + width * height};
+}
+
+// Whether the window's picture shows more than one colour: until its logo is decoded and drawn
+// it shows its ground alone, or nothing yet.
+bool ShowsItsPicture(HWND window) {
+    const std::vector<DWORD> pixels = PicturePixels(window);
+    return std::any_of(pixels.begin(), pixels.end(), [&](DWORD p) { return p != pixels[0]; });
+}
+
+// What a window shows of its design: its frame's size and styles, each shown control's class,
+// styles, place in the frame and text (but the string's), and the pixels of its picture.
+struct Look {
+    std::vector<std::wstring> parts;
+    std::vector<DWORD> picture;
+};
+Look LookOf(HWND window) {
+    const auto describe = [](HWND shown, const RECT& origin, bool withText) {
+        RECT place{};
+        GetWindowRect(shown, &place);
+        wchar_t className[32] = {};
+        GetClassNameW(shown, className, 32);
+        std::wstring text(static_cast<std::size_t>(TextLength(shown)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            SendMessageW(shown, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+        wchar_t line[160];
+        std::swprintf(line, 160, L"%ls style %08lx ex %08lx at %ld,%ld size %ldx%ld", className,
+                      static_cast<unsigned long>(GetWindowLongW(shown, GWL_STYLE)),
+                      static_cast<unsigned long>(GetWindowLongW(shown, GWL_EXSTYLE)),
+                      place.left - origin.left, place.top - origin.top, place.right - place.left,
+                      place.bottom - place.top);
+        return std::wstring(line) + (withText ? L" \"" + text + L"\"" : L"");
+    };
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    Look look{{describe(window, frame, false)}, PicturePixels(window)};
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+        wchar_t className[16] = {};
+        GetClassNameW(child, className, 16);
+        const bool isString = std::wstring(className) == L"Edit" && (style & ES_READONLY) != 0 &&
+                              (style & ES_MULTILINE) == 0;
+        look.parts.push_back(describe(child, frame, !isString));
+    }
+    std::sort(look.parts.begin() + 1, look.parts.end());
+    return look;
+}
+
+// Seconds from the start of the program to its window being visible with its string, and to its
+// logo drawn as well; then the window is closed and its end awaited.
+struct WindowTimes {
+    double shown, drawn;
+};
+// With `look`, it is taken once the logo has been drawn.
+WindowTimes TimeToWindow(const std::wstring& program, const std::wstring& folder,
+                         Look* look = nullptr) {
     const double start = Now();
     PROCESS_INFORMATION process = Start(program, L"", folder);
-    while (!ShowsItsString(process.dwProcessId)) {
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
-            std::fprintf(stderr, "%ls ended without showing its window\n", program.c_str());
-            ExitProcess(1);
+    const auto waitFor = [&](const auto& ready, const char* what) {
+        while (!ready()) {
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 || Now() - start > 30) {
+                std::fprintf(stderr, "%ls never showed %s\n", program.c_str(), what);
+                ExitProcess(1);
+            }
+            Sleep(0);
         }
-        Sleep(0);
+        return Now() - start;
+    };
+    HWND shownWindow = nullptr;
+    const double shown =
+        waitFor([&] { return (shownWindow = ShownWithItsString(process.dwProcessId)) != nullptr; },
+                "its window with its string");
+    const double drawn = waitFor([&] { return ShowsItsPicture(shownWindow); }, "its logo");
+    if (look != nullptr) {
+        Sleep(500); // the window's last strokes after the logo: the focus, the default button
+        *look = LookOf(shownWindow);
     }
-    const double end = Now();
     EnumWindows(
         [](HWND window, LPARAM processId) -> BOOL {
             DWORD owner = 0;
@@ -117,7 +219,7 @@ double TimeToWindow(const std::wstring& program, const std::wstring& folder) {
         static_cast<LPARAM>(process.dwProcessId));
     WaitForSingleObject(process.hProcess, 30000);
     Close(process);
-    return end - start;
+    return {shown, drawn};
 }
 
 // The times of repeated runs of several measures, taken in turn: run r of every measure comes
@@ -188,7 +290,7 @@ int main() {
     });
     Row("auto: jumbla.exe auto (generates, copies)", autoMode.Median(0) * 1e3);
     Row("auto: bare floor (copies a fixed string)", autoMode.Median(1) * 1e3);
-    Row("auto: design floor (12 controls hidden, copies)", autoMode.Median(2) * 1e3);
+    Row("auto: design floor (its controls hidden, copies)", autoMode.Median(2) * 1e3);
     Row("auto: design floor with the system generator loaded", autoMode.Median(3) * 1e3);
     Row("auto: work floor (reads settings, draws, copies)", autoMode.Median(4) * 1e3);
     std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / work floor", autoMode.Ratio(0, 4));
@@ -197,14 +299,39 @@ int main() {
                 autoMode.Ratio(0, 3));
     std::printf("%-52s %10.2f\n", "ratio 1: jumbla auto / bare floor", autoMode.Ratio(0, 1));
 
-    // 2. The window, visible with its first string.
-    const Runs window = Measure({
-        [&] { return TimeToWindow(windowFolder.Path() + L"jumbla.exe", windowFolder.Path()); },
-        [&] { return TimeToWindow(here + L"floor_design.exe", floorFolder.Path()); },
-    });
+    // 2. The window, visible with its first string, and with its logo drawn too: the whole of
+    // a start's work. Both times of a program come from one start; the programs take turns. The
+    // warm-up checks that the floor shows what the window shows.
+    Look windowLook, floorLook;
+    TimeToWindow(windowFolder.Path() + L"jumbla.exe", windowFolder.Path(), &windowLook);
+    TimeToWindow(here + L"floor_design.exe", floorFolder.Path(), &floorLook);
+    if (windowLook.parts != floorLook.parts || windowLook.picture != floorLook.picture) {
+        std::printf("The design floor does not show the window's design:\n");
+        for (const auto& [who, look] : {std::pair{"window", &windowLook}, {"floor ", &floorLook}})
+            for (const std::wstring& part : look->parts)
+                std::printf("  %s %ls\n", who, part.c_str());
+        std::printf("  the pictures are %s\n",
+                    windowLook.picture == floorLook.picture ? "the same" : "not the same");
+        return 1;
+    }
+    Runs window{std::vector<std::vector<double>>(4)};
+    for (int run = 0; run < RunCount; ++run) {
+        for (const auto& [program, folder, measure] :
+             {std::tuple{windowFolder.Path() + L"jumbla.exe", windowFolder.Path(), 0},
+              std::tuple{here + L"floor_design.exe", floorFolder.Path(), 2}}) {
+            const WindowTimes times = TimeToWindow(program, folder);
+            window.times[static_cast<std::size_t>(measure)].push_back(times.shown);
+            window.times[static_cast<std::size_t>(measure) + 1].push_back(times.drawn);
+        }
+    }
     Row("window: jumbla.exe to visible with its string", window.Median(0) * 1e3);
-    Row("window: design floor to visible with its string", window.Median(1) * 1e3);
-    std::printf("%-52s %10.2f\n", "ratio 2: jumbla window / design floor", window.Ratio(0, 1));
+    Row("window: jumbla.exe to its logo drawn as well", window.Median(1) * 1e3);
+    Row("window: design floor to visible with its string", window.Median(2) * 1e3);
+    Row("window: design floor to its logo drawn as well", window.Median(3) * 1e3);
+    std::printf("%-52s %10.2f\n", "ratio 2: jumbla window / design floor, logo drawn",
+                window.Ratio(1, 3));
+    std::printf("%-52s %10.2f\n", "ratio 2: the same, to visible with the string",
+                window.Ratio(0, 2));
 
     // 3. Generate in the running window, from the click to the output box holding the string.
     {
