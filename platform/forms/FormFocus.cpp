@@ -30,6 +30,7 @@ LRESULT FormFocus::OnGetDefId() const noexcept {
 
 void FormFocus::OnControlSetFocus(HWND control) {
     focused_ = giveBack_ = control;
+    moveFrom_ = nullptr;
     // Posted messages come before the next key, so Enter finds the buttons drawn anew. Should
     // the post fail, the buttons stay as they are until the focus moves again.
     if (!followPosted_)
@@ -63,12 +64,20 @@ bool FormFocus::TakesFocus(HWND window) const {
            (GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0;
 }
 
-void FormFocus::OnNextDlgCtl(WPARAM wParam, LPARAM lParam) const {
-    const HWND target = LOWORD(lParam) != 0
-                            ? reinterpret_cast<HWND>(wParam)
-                            : GetNextDlgTabItem(form_, focused_, wParam != 0 ? TRUE : FALSE);
-    if (!TakesFocus(target))
+void FormFocus::OnNextDlgCtl(WPARAM wParam, LPARAM lParam) {
+    // A move in tab order starts where a dialog would have the focus now: on a control named
+    // just before that takes no focus, else on the focused control.
+    const HWND from =
+        moveFrom_ != nullptr && IsChild(form_, moveFrom_) != FALSE ? moveFrom_ : focused_;
+    moveFrom_ = nullptr;
+    const bool named = LOWORD(lParam) != 0;
+    const HWND target = named ? reinterpret_cast<HWND>(wParam)
+                              : GetNextDlgTabItem(form_, from, wParam != 0 ? TRUE : FALSE);
+    if (!TakesFocus(target)) {
+        if (named && target != nullptr && IsChild(form_, target) != FALSE)
+            moveFrom_ = target;
         return;
+    }
     if ((SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0)
         SendMessageW(target, EM_SETSEL, 0, -1);
     SetFocus(target); // the control reports it, and the default button follows

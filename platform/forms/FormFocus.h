@@ -35,8 +35,10 @@ public:
     void OnSetFocus() const;
     // WM_NEXTDLGCTL, answered as a dialog's own procedure does: the focus goes to the next or the
     // previous control in tab order, or to the control named, and a text box's whole text is
-    // selected. A control that takes no focus is never given it.
-    void OnNextDlgCtl(WPARAM wParam, LPARAM lParam) const;
+    // selected. A control that takes no focus is never given it, but once named it is where the
+    // next move in tab order starts, as if it had the focus: the dialog manager answers a label's
+    // accelerator by naming the label, then moving on to the next control, the one it names.
+    void OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
     // FollowFocusMessage: draws the button that is the default now as the default, and every
     // other push button as a plain one.
     void OnFollowFocus();
@@ -51,6 +53,7 @@ private:
     HWND form_ = nullptr;
     HWND focused_ = nullptr;    // the control that has the focus now, or nullptr
     HWND giveBack_ = nullptr;   // the control that last had it, to give it back to
+    HWND moveFrom_ = nullptr;   // a control named that takes no focus, until the focus moves
     int defaultButtonId_ = 0;   // the form's own default button; 0 when it has none
     bool followPosted_ = false; // FollowFocusMessage is on its way
 };

@@ -22,15 +22,16 @@ void SetIcons(HWND form) {
 void NameUnlabelledControls(HWND form, const std::vector<std::unique_ptr<TControl>>& controls) {
     // Screen readers name a text box from the label just before it. A box that the design gives
     // no label of its own, but an accessible name, gets a hidden label of that name; without it,
-    // the box would be read with the name of some earlier label. A picture needs none: it carries
-    // its name as its own text, from which it is named. Each label is a child window of the form
-    // and goes with it. A label that cannot be made or placed leaves the box as it was: it is
-    // still there to be used, only not named.
+    // the box would be read with the name of some earlier label. A picture gets one too, beside
+    // the name it carries as its own text: a proxy that names a picture from its text reads that,
+    // and one that looks for the label before an owner-drawn control finds this one rather than
+    // the caption of some earlier control. Each label is a child window of the form and goes with
+    // it. A label that cannot be made or placed leaves the control as it was: it is still there
+    // to be used, only not named.
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const auto& control : controls) {
-        const ControlDefinition& definition = control->Definition();
-        const std::wstring& name = definition.AccessibleName;
-        if (name.empty() || definition.Kind == ControlKind::Image)
+        const std::wstring& name = control->Definition().AccessibleName;
+        if (name.empty())
             continue;
         const HWND label =
             CreateWindowExW(0, L"STATIC", name.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,

@@ -11,8 +11,8 @@ namespace platform {
 
 // Shows a form's window for the first time, as its start asked (a shortcut may ask for
 // minimized), but never maximized unless it has a maximize button. Only then does it get its
-// icons, and each box that the design gives no label of its own its accessible name: a start
-// that never shows the form never pays for them.
+// icons, and each box or picture that the design gives an accessible name a hidden label of that
+// name: a start that never shows the form never pays for them.
 void ShowFirstTime(HWND form, const std::vector<std::unique_ptr<TControl>>& controls);
 
 } // namespace platform
