@@ -33,6 +33,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FormBinding.h"
 #include "platform/forms/FormControls.h"
+#include "platform/forms/FormDensity.h"
 #include "platform/forms/FormDefinition.h"
 #include "platform/forms/FormFocus.h"
 #include "platform/forms/FormPaint.h"
@@ -51,8 +52,8 @@ namespace platform {
 // by name. It behaves as a dialog for the keyboard (tab order, accelerators, default button).
 // Each of its concerns has a piece of its own: its controls (FormControls, FormBinding), its
 // colours (Colors) and painting (FormPaint), its place (FormPlace), its first showing
-// (FormShow), its focus and its default button (FormFocus), and its close and the end of the
-// session (CloseGuard).
+// (FormShow), its focus and its default button (FormFocus), its density and layout (FormDensity),
+// and its close and the end of the session (CloseGuard).
 class TForm : public TObject {
 public:
     TForm();
@@ -77,8 +78,9 @@ public:
     // The window is not yet shown.
     void Create();
     // Shows the form, once, as its start asked (a shortcut may ask for minimized), but never
-    // maximized unless it has a maximize button.
-    void Show() const;
+    // maximized unless it has a maximize button; laid out first for the density of the monitor
+    // it stands on then.
+    void Show();
     // What the application tells of every error box it shows: a refusal to close waits for them.
     ErrorBoxListener& ErrorBoxes() noexcept { return close_; }
 
@@ -125,7 +127,7 @@ private:
     HWND handle_ = nullptr;
     FormControls controls_;
     std::optional<FormPaint> paint_;
-    UniqueFont font_;
+    FormDensity density_;
     FormFocus focus_;
     CloseGuard close_;
 };
