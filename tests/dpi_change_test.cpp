@@ -40,18 +40,32 @@ protected:
     // The window's answer to WM_GETDPISCALEDSIZE: its outer size at that density.
     SIZE ScaledSize(int density) {
         page->Write(SIZE{});
-        EXPECT_NE(
-            jumbla->Send(window, WM_GETDPISCALEDSIZE, MAKEWPARAM(density, density), page->Address())
-                .Result,
-            0);
+        // Sent directly, so that it leaves alone any box that is up.
+        DWORD_PTR answered = 0;
+        EXPECT_NE(SendMessageTimeoutW(window, WM_GETDPISCALEDSIZE, MAKEWPARAM(density, density),
+                                      page->Address(), SMTO_NORMAL, 10000, &answered),
+                  0);
+        EXPECT_NE(answered, 0u);
         return page->Read<SIZE>();
     }
     // WM_DPICHANGED with the rectangle the system suggests.
     void ChangeTo(int density, const RECT& suggested) {
         page->Write(suggested);
-        jumbla->Send(window, WM_DPICHANGED, MAKEWPARAM(density, density), page->Address());
+        const driver::Jumbla::Sent sent =
+            jumbla->Send(window, WM_DPICHANGED, MAKEWPARAM(density, density), page->Address());
+        EXPECT_TRUE(sent.Boxes.empty())
+            << "an error: " << testing::PrintToString(sent.Boxes[0].Text);
         jumbla->Settle();
     }
+    // A change to the density at the size the window gives for it, 40 pixels right and 30 down
+    // from where it stands, as a drag onto the next monitor would suggest.
+    void ChangeTo(int density) {
+        const SIZE size = ScaledSize(density);
+        const RECT frame = Frame();
+        ChangeTo(density, {frame.left + 40, frame.top + 30, frame.left + 40 + size.cx,
+                           frame.top + 30 + size.cy});
+    }
+    HWND C(const wchar_t* name) const { return jumbla->Control(name); }
     // What the window's frame and inner border add to its client area at a density, by the
     // system's own measure for that density.
     SIZE AroundClientAt(int density) const {
@@ -138,6 +152,107 @@ TEST_F(DensityChange, EachDensityIsLaidOutAsAFreshStartAndARoundTripGivesTheFirs
             EXPECT_TRUE(asShown == first) << "not the first layout";
         }
     }
+}
+
+// Across changes of density, the focus, the texts, the caret and the selection in the length,
+// the check boxes and the information box's scroll position stay; Enter still presses the
+// default button.
+TEST_F(DensityChange, WhatTheUserWasDoingStays) {
+    ASSERT_TRUE(driver::BringToFront(window));
+    PressKeys({VK_MENU, 'G'});
+    ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->Text(C(L"Edit2")).size() == 8; }));
+    PressKeys({VK_MENU, 'N'});
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return SendMessageW(C(L"CheckBox1"), BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+    ASSERT_TRUE(driver::TabTo(window, C(L"Edit1")));
+    // "123" with its last digit selected from the right: the caret stands before it.
+    for (const WORD key : {WORD{VK_END}, WORD{VK_BACK}, WORD{'1'}, WORD{'2'}, WORD{'3'}})
+        PressKeys({key});
+    PressKeys({VK_SHIFT, VK_LEFT});
+    for (int line = 0; line < 3; ++line)
+        SendMessageW(C(L"Memo1"), WM_VSCROLL, SB_LINEDOWN, 0);
+    jumbla->Settle();
+
+    struct State {
+        std::wstring output, length;
+        DWORD start = 0, end = 0;
+        LRESULT firstLine = 0;
+        bool numbers = false, symbols = false;
+        HWND focus = nullptr;
+        bool operator==(const State&) const = default;
+    };
+    const auto state = [&] {
+        State now{jumbla->Text(C(L"Edit2")), jumbla->Text(C(L"Edit1"))};
+        SendMessageW(C(L"Edit1"), EM_GETSEL, reinterpret_cast<WPARAM>(&now.start),
+                     reinterpret_cast<LPARAM>(&now.end));
+        now.firstLine = SendMessageW(C(L"Memo1"), EM_GETFIRSTVISIBLELINE, 0, 0);
+        now.numbers = SendMessageW(C(L"CheckBox1"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        now.symbols = SendMessageW(C(L"CheckBox2"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        now.focus = driver::FocusOf(window);
+        return now;
+    };
+    const State before = state();
+    ASSERT_EQ(before.length, L"123");
+    ASSERT_EQ(before.start, 2u);
+    ASSERT_EQ(before.end, 3u);
+    ASSERT_EQ(before.firstLine, 3);
+    ASSERT_EQ(before.focus, C(L"Edit1"));
+    for (const int density : {144, 96, 192, start}) {
+        ChangeTo(density);
+        const State after = state();
+        EXPECT_TRUE(after == before)
+            << "at " << density << ": length " << testing::PrintToString(after.length)
+            << " selected " << after.start << "-" << after.end << ", first line "
+            << after.firstLine;
+    }
+    // The caret stood before the selected "3", which the next digit replaces: "124". Enter then
+    // presses Generate, the default button, for 124 characters.
+    PressKeys({'4'});
+    ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->Text(C(L"Edit1")) == L"124"; }))
+        << testing::PrintToString(jumbla->Text(C(L"Edit1")));
+    PressKeys({VK_RETURN});
+    EXPECT_TRUE(driver::WaitUntil([&] { return jumbla->Text(C(L"Edit2")).size() == 124; }));
+}
+
+// A refusal to close that is up when the density changes stays up, over the window laid out
+// anew, until the user closes it.
+TEST_F(DensityChange, ARefusalBoxThatIsUpStays) {
+    ASSERT_TRUE(driver::BringToFront(window));
+    ASSERT_TRUE(driver::TabTo(window, C(L"Edit1")));
+    PressKeys({VK_END});
+    PressKeys({'X'}); // the key of x: the length is "8x"
+    ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->Text(C(L"Edit1")) == L"8x"; }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->HasBox(); }));
+    // Sent directly: the driver's own sending closes any box it finds.
+    const SIZE size = ScaledSize(144);
+    const RECT frame = Frame();
+    page->Write(RECT{frame.left, frame.top, frame.left + size.cx, frame.top + size.cy});
+    DWORD_PTR ignored = 0;
+    ASSERT_NE(SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), page->Address(),
+                                  SMTO_NORMAL, 10000, &ignored),
+              0);
+    EXPECT_TRUE(jumbla->HasBox());
+    EXPECT_EQ(jumbla->BoxCount(), 1u);
+    const RECT now = Frame();
+    EXPECT_EQ(now.right - now.left, size.cx);
+    EXPECT_TRUE(jumbla->WaitForBoxAndClose().has_value());
+    EXPECT_FALSE(jumbla->WaitForExit(500).has_value()) << "the window closed on a bad length";
+}
+
+// The window is aware of each monitor's density: where the system accepts per-monitor version 2
+// the program declares it, and where it starts every process per monitor (Wine 8) it stays so.
+TEST_F(DensityChange, TheWindowIsPerMonitorAware) {
+    using ContextOfWindow = DPI_AWARENESS_CONTEXT WINAPI(HWND);
+    using AwarenessOfContext = DPI_AWARENESS WINAPI(DPI_AWARENESS_CONTEXT);
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto contextOf =
+        platform::FindProcedure<ContextOfWindow>(user32, "GetWindowDpiAwarenessContext");
+    const auto awarenessOf =
+        platform::FindProcedure<AwarenessOfContext>(user32, "GetAwarenessFromDpiAwarenessContext");
+    ASSERT_NE(contextOf, nullptr);
+    ASSERT_NE(awarenessOf, nullptr);
+    EXPECT_EQ(awarenessOf(contextOf(window)), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
 } // namespace

@@ -19,6 +19,8 @@ struct ProcessTraits {
     static void Close(Handle process) noexcept { CloseHandle(process); }
 };
 
+using ProcessHandle = platform::UniqueHandle<ProcessTraits>;
+
 class SharedPage {
 public:
     // Raises when no address is free in both processes, or the process cannot be reached.
