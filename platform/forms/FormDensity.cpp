@@ -66,15 +66,21 @@ void FormDensity::OnDpiChanged(FormControls& controls, WPARAM wParam, LPARAM lPa
     LayOut(controls, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
 }
 
-LRESULT FormDensity::OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam) const {
+LRESULT FormDensity::OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam) {
     const int density = LOWORD(wParam);
-    *reinterpret_cast<SIZE*>(lParam) =
-        density == density_ ? layout_.Frame : LayoutAt(design_, density).Frame;
+    if (density == density_) {
+        *reinterpret_cast<SIZE*>(lParam) = layout_.Frame;
+    } else {
+        asked_.emplace(density, LayoutAt(design_, density));
+        *reinterpret_cast<SIZE*>(lParam) = asked_->second.Frame;
+    }
     return TRUE;
 }
 
 void FormDensity::LayOut(FormControls& controls, int density, const RECT* suggested) {
-    FormLayout layout = LayoutAt(design_, density);
+    FormLayout layout =
+        asked_ && asked_->first == density ? std::move(asked_->second) : LayoutAt(design_, density);
+    asked_.reset();
     UniqueFont font = MakeFont(layout.Scaled.Font);
     controls.LayOut(layout.Scaled, font.Get());
     std::swap(font_, font); // the old form font goes at the end, held by no control any more

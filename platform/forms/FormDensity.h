@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <utility>
+
 namespace platform {
 
 // The window's styles that a form definition asks for.
@@ -46,7 +49,7 @@ public:
     void OnDpiChanged(FormControls& controls, WPARAM wParam, LPARAM lParam);
     // WM_GETDPISCALEDSIZE: the window's outer size at the new density, so that the rectangle
     // the system suggests fits it exactly.
-    LRESULT OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam) const;
+    LRESULT OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
 
 private:
     void LayOut(FormControls& controls, int density, const RECT* suggested);
@@ -55,6 +58,8 @@ private:
     FormDefinition design_;
     FormLayout layout_;
     int density_ = 0;
+    // The layout made for WM_GETDPISCALEDSIZE, which the WM_DPICHANGED that follows takes.
+    std::optional<std::pair<int, FormLayout>> asked_;
     UniqueFont font_;
 };
 
