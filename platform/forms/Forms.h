@@ -26,6 +26,9 @@
 // - An exception thrown by a handler goes no further than the form: the application object
 //   reports its message in the error box and the form carries on. Thrown from OnCloseQuery, it
 //   also refuses the close, or the end of the session; what a refusal does is CloseGuard's.
+// - The form stands at one density at a time, that of the monitor it is on, and every layout is
+//   made from its definition at that density, never from the rectangles of another
+//   (FormDensity): the one when it is made, and one whenever the system tells it of a new density.
 // - The form's pieces answer the window messages through hooks named OnXxx after the message or
 //   event they answer; the form layer's own messages are defined in FormMessages.h.
 
