@@ -17,16 +17,25 @@ template <typename Function> Function* User32Procedure(const char* name) noexcep
 
 } // namespace
 
-int DensityOf(HWND window) {
-    using Function = UINT WINAPI(HWND);
-    if (Function* const dpiForWindow = User32Procedure<Function>("GetDpiForWindow")) {
-        if (const UINT density = dpiForWindow(window); density != 0)
+int SystemDensity() {
+    using Function = UINT WINAPI();
+    if (Function* const dpiForSystem = User32Procedure<Function>("GetDpiForSystem")) {
+        if (const UINT density = dpiForSystem(); density != 0)
             return static_cast<int>(density);
     }
     const WindowDc screen(nullptr, GetDC(nullptr));
     if (!screen)
         RaiseLastError(L"Cannot read the screen's density");
     return GetDeviceCaps(screen.Get(), LOGPIXELSY);
+}
+
+int DensityOf(HWND window) {
+    using Function = UINT WINAPI(HWND);
+    if (Function* const dpiForWindow = User32Procedure<Function>("GetDpiForWindow")) {
+        if (const UINT density = dpiForWindow(window); density != 0)
+            return static_cast<int>(density);
+    }
+    return SystemDensity();
 }
 
 int SystemMetricAt(int index, int density) {

@@ -9,7 +9,10 @@ namespace platform {
 // density (before Windows 10 1607), these give the system's own values, as for the one density
 // such a system has.
 
-// The density, in pixels per inch, of the monitor the window stands on.
+// The density, in pixels per inch, that the system started with: that of its main screen.
+int SystemDensity();
+
+// The density of the monitor the window stands on.
 int DensityOf(HWND window);
 
 // GetSystemMetrics(index) as it is at that density.

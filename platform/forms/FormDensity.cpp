@@ -43,15 +43,24 @@ FormLayout LayoutAt(const FormDefinition& design, int density) {
     return layout;
 }
 
-const FormDefinition& FormDensity::Start(HWND form, FormDefinition design) {
-    form_ = form;
+const FormLayout& FormDensity::Start(FormDefinition design) {
     design_ = std::move(design);
-    density_ = DensityOf(form_);
+    density_ = SystemDensity();
     layout_ = LayoutAt(design_, density_);
     font_ = MakeFont(layout_.Scaled.Font);
-    if (SetWindowPos(form_, nullptr, 0, 0, layout_.Frame.cx, layout_.Frame.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) == FALSE)
-        RaiseLastError(L"Cannot size the form");
+    return layout_;
+}
+
+const FormDefinition& FormDensity::Attach(HWND form) {
+    form_ = form;
+    if (const int density = DensityOf(form_); density != density_) {
+        layout_ = LayoutAt(design_, density);
+        font_ = MakeFont(layout_.Scaled.Font);
+        density_ = density;
+        if (SetWindowPos(form_, nullptr, 0, 0, layout_.Frame.cx, layout_.Frame.cy,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) == FALSE)
+            RaiseLastError(L"Cannot size the form");
+    }
     return layout_.Scaled;
 }
 

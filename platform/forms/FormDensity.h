@@ -34,9 +34,12 @@ FormLayout LayoutAt(const FormDefinition& design, int density);
 // densities gives back the first layout to the pixel, and the form's font at its density.
 class FormDensity {
 public:
-    // The first layout, for the density the new window stands at: the window takes its size at
-    // that density, and the layout is given for the controls to be made from.
-    const FormDefinition& Start(HWND form, FormDefinition design);
+    // The first layout, for the density the system started with, at which the window is made;
+    // that of most monitors the window opens on, so that a start usually lays out once.
+    const FormLayout& Start(FormDefinition design);
+    // Once the window exists: laid out again, and sized, if the monitor it stands on has another
+    // density. Gives the layout that the controls are made from.
+    const FormDefinition& Attach(HWND form);
     HFONT Font() const noexcept { return font_.Get(); }
     int Density() const noexcept { return density_; }
 

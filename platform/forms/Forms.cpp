@@ -26,8 +26,9 @@ void TForm::Create() {
     const Published published = Publish();
     FormDefinition design =
         ParseFormDefinition(ProgramTextResource(published.DefinitionResource.c_str()));
-    CreateWindowFrom(design);
-    const FormDefinition& definition = density_.Start(handle_, std::move(design));
+    const FormLayout& first = density_.Start(std::move(design));
+    CreateWindowFrom(first.Scaled, first.Frame);
+    const FormDefinition& definition = density_.Attach(handle_);
     controls_.Create(handle_, definition, density_.Font(), paint_->Colors());
     focus_.Attach(handle_, controls_);
     BindFields(controls_.All(), published.Fields);
@@ -41,7 +42,7 @@ void TForm::Create() {
     }
 }
 
-void TForm::CreateWindowFrom(const FormDefinition& definition) {
+void TForm::CreateWindowFrom(const FormDefinition& definition, SIZE frame) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     paint_.emplace(definition);
 
@@ -56,11 +57,10 @@ void TForm::CreateWindowFrom(const FormDefinition& definition) {
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         RaiseLastError(L"Cannot register the form's window class");
 
-    // Made without a size: its layout depends on the density of the monitor it then stands on.
     const FormWindowStyle style = WindowStyleOf(definition);
     if (CreateWindowExW(style.ExStyle, definition.ClassName.c_str(), definition.Caption.c_str(),
-                        style.Style, definition.Left, definition.Top, 0, 0, nullptr, nullptr,
-                        instance, this) == nullptr)
+                        style.Style, definition.Left, definition.Top, frame.cx, frame.cy, nullptr,
+                        nullptr, instance, this) == nullptr)
         RaiseLastError(L"Cannot create the form's window");
 }
 

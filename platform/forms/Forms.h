@@ -120,7 +120,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
 
-    void CreateWindowFrom(const FormDefinition& definition);
+    void CreateWindowFrom(const FormDefinition& definition, SIZE frame);
     void BindHandlers(const Published& published, const FormDefinition& definition);
     LRESULT CalculateClientArea(WPARAM wParam, LPARAM lParam);
     LRESULT PaintFrame(UINT message, WPARAM wParam, LPARAM lParam);
