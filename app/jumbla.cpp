@@ -9,7 +9,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using platform::Application;
     // First of all, before any window exists: its layout follows the screen's real density.
-    platform::DeclareSystemDpiAware();
+    platform::DeclarePerMonitorDpiAware();
     try {
         // Before any DLL is loaded: look for DLLs in the system folder only, never beside the
         // program, where a Downloads folder may hold planted ones.

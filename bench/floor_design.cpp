@@ -14,6 +14,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DpiAwareness.h"
 #include "platform/forms/FormDefinition.h"
+#include "platform/forms/DensityMetrics.h"
+#include "platform/forms/FormDensity.h"
 #include "platform/forms/FormScaling.h"
 #include "platform/forms/FormShow.h"
 #include "platform/forms/Gdi.h"
@@ -117,26 +119,7 @@ struct Floor {
                                                reinterpret_cast<LPARAM>(item.hwndItem)) != FALSE;
             return;
         }
-        const UniqueMemoryDc source(CreateCompatibleDC(item.hDC));
-        const SelectedObject selected(source.Get(), picture->Bitmap.Get());
-        const int width = item.rcItem.right - item.rcItem.left;
-        const int height = item.rcItem.bottom - item.rcItem.top;
-        if (image.Stretch || picture->Width > width || picture->Height > height) {
-            int drawnWidth = width, drawnHeight = height;
-            if (!image.Stretch) {
-                drawnWidth = std::min(width, MulDiv(picture->Width, height, picture->Height));
-                drawnHeight = std::min(height, MulDiv(picture->Height, width, picture->Width));
-            }
-            SetStretchBltMode(item.hDC, HALFTONE);
-            StretchBlt(item.hDC, item.rcItem.left + (width - drawnWidth) / 2,
-                       item.rcItem.top + (height - drawnHeight) / 2, drawnWidth, drawnHeight,
-                       source.Get(), 0, 0, picture->Width, picture->Height, SRCCOPY);
-            return;
-        }
-        const int x = image.Center ? (width - picture->Width) / 2 : 0;
-        const int y = image.Center ? (height - picture->Height) / 2 : 0;
-        BitBlt(item.hDC, item.rcItem.left + x, item.rcItem.top + y, picture->Width, picture->Height,
-               source.Get(), 0, 0, SRCCOPY);
+        platform::DrawPicture(item.hDC, item.rcItem, *picture, image.Center, image.Stretch);
     }
 
     void DecodePicture(HWND control) {
@@ -192,9 +175,9 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-// The design's window: its frame as the design's border icons give it, around its client area
-// and inner border.
-void CreateWindowOf(Floor& floor) {
+// The design's window: its frame as the form layer works it out for the design at this density,
+// around the client area and the inner border.
+void CreateWindowOf(Floor& floor, SIZE frame) {
     const FormDefinition& design = floor.design;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -206,23 +189,10 @@ void CreateWindowOf(Floor& floor) {
     windowClass.lpszClassName = design.ClassName.c_str();
     if (RegisterClassExW(&windowClass) == 0)
         RaiseLastError(L"Cannot register the window class");
-    DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
-    style |= (design.SystemMenu ? WS_SYSMENU : 0) | (design.Minimize ? WS_MINIMIZEBOX : 0) |
-             (design.Maximize ? WS_MAXIMIZEBOX : 0) | (design.Sizeable ? WS_THICKFRAME : 0);
-    int width = design.ClientWidth, height = design.ClientHeight;
-    if (design.AutoSize) {
-        width = height = 0;
-        for (const ControlDefinition& control : design.Controls) {
-            width = std::max(width, control.Left + control.Width);
-            height = std::max(height, control.Top + control.Height);
-        }
-    }
-    RECT frame{0, 0, width + 2 * design.BorderWidth, height + 2 * design.BorderWidth};
-    if (AdjustWindowRectEx(&frame, style, FALSE, WS_EX_WINDOWEDGE) == FALSE)
-        RaiseLastError(L"Cannot size the window");
-    if (CreateWindowExW(WS_EX_WINDOWEDGE, design.ClassName.c_str(), design.Caption.c_str(), style,
-                        design.Left, design.Top, frame.right - frame.left, frame.bottom - frame.top,
-                        nullptr, nullptr, instance, &floor) == nullptr)
+    const FormWindowStyle style = WindowStyleOf(design);
+    if (CreateWindowExW(style.ExStyle, design.ClassName.c_str(), design.Caption.c_str(),
+                        style.Style, design.Left, design.Top, frame.cx, frame.cy, nullptr, nullptr,
+                        instance, &floor) == nullptr)
         RaiseLastError(L"Cannot create the window");
 }
 
@@ -270,13 +240,13 @@ void Copy(HWND owner) {
 }
 
 int Run(const wchar_t* commandLine) {
-    DeclareSystemDpiAware();
+    DeclarePerMonitorDpiAware();
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     LoadCommonControls();
-    FormDefinition design = ParseFormDefinition(ProgramTextResource(L"TFORM1"));
-    ScaleToScreen(design);
-    Floor floor(std::move(design));
-    CreateWindowOf(floor);
+    FormLayout layout =
+        LayoutAt(ParseFormDefinition(ProgramTextResource(L"TFORM1")), SystemDensity());
+    Floor floor(std::move(layout.Scaled));
+    CreateWindowOf(floor, layout.Frame);
     CreateControls(floor);
 
     if (std::wcscmp(commandLine, L"auto random") == 0) {

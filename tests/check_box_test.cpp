@@ -50,7 +50,7 @@ RECT PlaceInForm(HWND control) {
 
 TEST(CheckBoxes, HoldTheirCaptionsWithoutReachingANeighbour) {
     // As the program does, before any window exists.
-    platform::DeclareSystemDpiAware();
+    platform::DeclarePerMonitorDpiAware();
     platform::Application.Initialize();
     TForm1 form;
     form.Create();

@@ -14,7 +14,7 @@ namespace {
 
 TEST(FormFonts, GrowWithTheDensityAndFitTheirBoxes) {
     // As the program does, before any window exists.
-    platform::DeclareSystemDpiAware();
+    platform::DeclarePerMonitorDpiAware();
     platform::Application.Initialize();
     TForm1 form;
     form.Create();

@@ -96,7 +96,7 @@ class SystemColors : public testing::Test {
 protected:
     void SetUp() override {
         // As the program does, before any window exists.
-        platform::DeclareSystemDpiAware();
+        platform::DeclarePerMonitorDpiAware();
         platform::Application.Initialize();
         form.Create();
         form.Show();

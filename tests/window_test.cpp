@@ -2,7 +2,7 @@
 // the test's Wine prefix has, its real controls read from outside the process and held to the
 // form definition that the program carries (form_definition_test holds that to the design).
 #include "tests/driver/Driver.h"
-#include "tests/driver/ScreenScale.h"
+#include "tests/driver/ExpectedLayout.h"
 #include "tests/driver/TempFolder.h"
 
 #include <windows.h>
@@ -17,8 +17,6 @@
 
 namespace {
 
-using driver::Scale;
-using driver::ScreenScale;
 using platform::ControlDefinition;
 using K = platform::ControlKind;
 
@@ -71,13 +69,6 @@ std::optional<std::wstring> TextOf(const ControlDefinition& c) {
     return text;
 }
 
-RECT PlaceInWindow(HWND control, HWND window) {
-    RECT place{};
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 class MainWindow : public testing::Test {
 protected:
     void SetUp() override {
@@ -98,18 +89,11 @@ protected:
 // Every control of the definition stands where the definition puts it, scaled to the screen's
 // density, and is made of the class, style and text it asks for.
 TEST_F(MainWindow, ControlsStandAsDesigned) {
-    const Scale scale = ScreenScale();
-    // And the window grows with the density as a whole, within what its font's sizes allow.
-    const auto expectFollowsDensity = [density = driver::ScreenDensity()](int actual, int design) {
-        const driver::DensityAsks asks = driver::DensityAsksOf(design, density);
-        EXPECT_NEAR(actual, asks.length, asks.tolerance) << "designed " << design;
-    };
     const platform::FormDefinition& design = jumbla->Design();
     const HWND window = jumbla->Window();
     const std::vector<HWND> controls = jumbla->Controls();
     ASSERT_EQ(controls.size(), design.Controls.size());
 
-    int clientWidth = 0, clientHeight = 0;
     for (const ControlDefinition& c : design.Controls) {
         const HWND control = jumbla->Control(c.Name.c_str());
         SCOPED_TRACE(testing::Message() << "control " << testing::PrintToString(c.Name));
@@ -121,44 +105,12 @@ TEST_F(MainWindow, ControlsStandAsDesigned) {
         if (const std::optional<std::wstring> text = TextOf(c)) {
             EXPECT_EQ(jumbla->Text(control), *text);
         }
-
-        const RECT place = PlaceInWindow(control, window);
-        EXPECT_EQ(place.left, scale(c.Left));
-        EXPECT_EQ(place.top, scale(c.Top));
-        expectFollowsDensity(place.left, c.Left);
-        expectFollowsDensity(place.top, c.Top);
-        if (c.Kind == K::Label)
-            continue; // a label is as large as its text, whatever the definition's size
-        const int width = place.right - place.left;
-        if (c.Kind == K::CheckBox) {
-            // A check box may be widened to hold its caption (check_box_test measures by how
-            // much), but never onto another control.
-            EXPECT_GE(width, scale(c.Width));
-            for (const ControlDefinition& other : design.Controls) {
-                RECT overlap{};
-                const RECT otherPlace = PlaceInWindow(jumbla->Control(other.Name.c_str()), window);
-                EXPECT_TRUE(&other == &c || !IntersectRect(&overlap, &place, &otherPlace))
-                    << "overlaps " << testing::PrintToString(other.Name);
-            }
-        } else {
-            EXPECT_EQ(width, scale(c.Width));
-            expectFollowsDensity(width, c.Width);
-        }
-        EXPECT_EQ(place.bottom - place.top, scale(c.Height));
-        expectFollowsDensity(place.bottom - place.top, c.Height);
-        clientWidth = std::max(clientWidth, scale(c.Left) + scale(c.Width));
-        clientHeight = std::max(clientHeight, scale(c.Top) + scale(c.Height));
     }
+    driver::ExpectFreshStartLayout(design, driver::ScreenDensity(), driver::ShownLayoutOf(*jumbla));
 
-    // The client area holds the controls, as the definition's auto size asks.
-    ASSERT_TRUE(design.AutoSize);
     RECT client{}, frame{};
     GetClientRect(window, &client);
     GetWindowRect(window, &frame);
-    EXPECT_EQ(client.right, clientWidth);
-    EXPECT_EQ(client.bottom, clientHeight);
-    expectFollowsDensity(client.right, design.ClientWidth);
-    expectFollowsDensity(client.bottom, design.ClientHeight);
     EXPECT_EQ(frame.left, design.Left);
     EXPECT_EQ(frame.top, design.Top);
     // The inner border lies between the frame and the client area on every side.

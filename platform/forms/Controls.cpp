@@ -44,6 +44,24 @@ void TControl::Create(HWND form, int id, HFONT font, const FormColors& colors) {
     Created();
 }
 
+RECT TControl::Place() const {
+    return {definition_.Left, definition_.Top, definition_.Left + definition_.Width,
+            definition_.Top + definition_.Height};
+}
+
+HDWP TControl::LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves) {
+    definition_ = scaled;
+    // Not drawn now: the form draws itself and every control once, when all have moved.
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const RECT place = Place();
+    moves = DeferWindowPos(moves, handle_, nullptr, place.left, place.top, place.right - place.left,
+                           place.bottom - place.top,
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+    if (moves == nullptr)
+        RaiseLastError({L"Cannot lay out the control ", definition_.Name});
+    return moves;
+}
+
 void TControl::Subclass(HWND window) {
     if (WindowSubclassing().Set(window, &TControl::SubclassProcedure, ControlSubclassId,
                                 reinterpret_cast<DWORD_PTR>(this)) == FALSE)
@@ -182,6 +200,25 @@ LRESULT TCustomEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return TControl::HandleMessage(message, wParam, lParam);
+}
+
+HDWP TCustomEdit::LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves) {
+    kept_ = Kept{Selection(), SendMessageW(handle_, EM_GETFIRSTVISIBLELINE, 0, 0)};
+    return TControl::LayOut(scaled, font, moves);
+}
+
+void TCustomEdit::LaidOut() {
+    if (!kept_)
+        return;
+    const Kept kept = *kept_;
+    kept_.reset();
+    // Set again only where the box lost it: a selection set anew would lose which end the caret
+    // is at.
+    if (Selection() != kept.selection)
+        SendMessageW(handle_, EM_SETSEL, kept.selection.first, kept.selection.second);
+    const LRESULT firstLine = SendMessageW(handle_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (firstLine != kept.firstLine)
+        SendMessageW(handle_, EM_LINESCROLL, 0, kept.firstLine - firstLine);
 }
 
 void TCustomEdit::SelectAll() const {
@@ -333,21 +370,27 @@ TControl::WindowKind TLabel::Kind() const {
 
 void TLabel::Created() {
     SetText(definition_.Text);
-    // A label is as large as its text in its font, whatever the definition's size.
-    SIZE size{};
-    bool measured = false;
-    {
-        const WindowDc dc(handle_, GetDC(handle_));
-        if (!dc)
-            return; // keeps the definition's size
-        const SelectedObject font(
-            dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
-        measured = GetTextExtentPoint32W(dc.Get(), definition_.Text.c_str(),
-                                         static_cast<int>(definition_.Text.size()), &size) != FALSE;
-    }
-    if (measured && SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy,
-                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) == FALSE)
+    const RECT place = Place();
+    if (SetWindowPos(handle_, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) == FALSE)
         RaiseLastError(L"Cannot size a label");
+}
+
+RECT TLabel::Place() const {
+    // The text measured in the font the label has now.
+    RECT place = TControl::Place();
+    SIZE size{};
+    const WindowDc dc(handle_, GetDC(handle_));
+    if (!dc)
+        return place; // keeps the definition's size
+    const SelectedObject font(dc.Get(),
+                              reinterpret_cast<HGDIOBJ>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
+    if (GetTextExtentPoint32W(dc.Get(), definition_.Text.c_str(),
+                              static_cast<int>(definition_.Text.size()), &size) != FALSE) {
+        place.right = place.left + size.cx;
+        place.bottom = place.top + size.cy;
+    }
+    return place;
 }
 
 // Pictures
@@ -409,30 +452,7 @@ void TImage::Draw(const DRAWITEMSTRUCT& item) {
         }
         return;
     }
-    const UniqueMemoryDc source(CreateCompatibleDC(item.hDC));
-    if (!source)
-        return; // nothing to draw with; the next paint tries again
-    const SelectedObject selected(source.Get(), picture_->Bitmap.Get());
-    const int width = item.rcItem.right - item.rcItem.left;
-    const int height = item.rcItem.bottom - item.rcItem.top;
-    // A picture larger than its place (on a screen of lower density) shrinks to fit, whole.
-    const bool tooLarge = picture_->Width > width || picture_->Height > height;
-    if (definition_.Stretch || tooLarge) {
-        int targetWidth = width, targetHeight = height;
-        if (!definition_.Stretch) {
-            targetWidth = std::min(width, MulDiv(picture_->Width, height, picture_->Height));
-            targetHeight = std::min(height, MulDiv(picture_->Height, width, picture_->Width));
-        }
-        SetStretchBltMode(item.hDC, HALFTONE);
-        StretchBlt(item.hDC, item.rcItem.left + (width - targetWidth) / 2,
-                   item.rcItem.top + (height - targetHeight) / 2, targetWidth, targetHeight,
-                   source.Get(), 0, 0, picture_->Width, picture_->Height, SRCCOPY);
-        return;
-    }
-    const int x = definition_.Center ? (width - picture_->Width) / 2 : 0;
-    const int y = definition_.Center ? (height - picture_->Height) / 2 : 0;
-    BitBlt(item.hDC, item.rcItem.left + x, item.rcItem.top + y, picture_->Width, picture_->Height,
-           source.Get(), 0, 0, SRCCOPY);
+    DrawPicture(item.hDC, item.rcItem, *picture_, definition_.Center, definition_.Stretch);
 }
 
 } // namespace platform

@@ -54,6 +54,14 @@ public:
     // The system's colours have changed and the form has taken its own again.
     virtual void OnColorsChanged() {}
 
+    // A new density: the control takes its definition at that density and its font made for it,
+    // and adds its place and size to the form's batch of moves (see DeferWindowPos), which it
+    // gives back. Raises when the system refuses; the batch is then gone.
+    virtual HDWP LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves);
+    // Once the batch of moves has been made: what the control keeps across a new layout is put
+    // back where the system's control lost it.
+    virtual void LaidOut() {}
+
     // Answers a message that the system sent the form about this control (WM_COMMAND,
     // WM_DRAWITEM, WM_CTLCOLOR...); nullopt leaves it to the form's default handling.
     virtual std::optional<LRESULT> OnReflected(UINT message, WPARAM wParam, LPARAM lParam);
@@ -70,6 +78,8 @@ protected:
     virtual WindowKind Kind() const = 0;
     // Called once the window exists, with the font already set.
     virtual void Created() {}
+    // Its place and size on the form: the definition's.
+    virtual RECT Place() const;
     // Handles one message of the control's own window; the default hands it to the system's
     // procedure for this kind of control.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -122,16 +132,27 @@ public:
     // Puts the selected text on the clipboard; an empty selection empties the clipboard.
     void CopyToClipboard() const;
 
+    // The selection and the first line shown stay as they were across a new layout.
+    HDWP LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves) override;
+    void LaidOut() override;
+
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    struct Kept {
+        std::pair<DWORD, DWORD> selection;
+        LRESULT firstLine = 0;
+    };
+
     std::pair<DWORD, DWORD> Selection() const; // start and end, as the box reports them
     bool HasSelection() const;
     std::wstring SelectedText() const;
     // What the user's copy and cut do: nothing at all when nothing is selected.
     void CopySelection() const;
     void CutSelection() const;
+
+    std::optional<Kept> kept_; // during a new layout
 };
 
 class TEdit : public TCustomEdit {
@@ -181,6 +202,7 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// A label is as large as its text in its font, whatever the definition's size.
 class TLabel : public TControl {
 public:
     using TControl::TControl;
@@ -188,6 +210,7 @@ public:
 protected:
     WindowKind Kind() const override;
     void Created() override;
+    RECT Place() const override;
 };
 
 // A picture, drawn by the control itself over its ground colour: at its own size, in the

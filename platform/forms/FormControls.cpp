@@ -108,6 +108,35 @@ void FormControls::Create(HWND form, const FormDefinition& definition, HFONT for
         control->Connect(find);
 }
 
+void FormControls::LayOut(const FormDefinition& scaled, HFONT formFont) {
+    // Everything that may fail is made before any control changes.
+    std::vector<UniqueFont> fonts;
+    std::vector<std::pair<const ControlDefinition*, HFONT>> layouts;
+    for (const auto& control : controls_) {
+        const auto found =
+            std::find_if(scaled.Controls.begin(), scaled.Controls.end(),
+                         [&](const ControlDefinition& c) { return c.Name == control->Name(); });
+        if (found == scaled.Controls.end())
+            throw Exception(L"The form's definition has no control " + control->Name());
+        HFONT font = formFont;
+        if (found->Font) {
+            fonts.push_back(MakeFont(*found->Font));
+            font = fonts.back().Get();
+        }
+        layouts.emplace_back(&*found, font);
+    }
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(controls_.size()));
+    if (moves == nullptr)
+        RaiseLastError(L"Cannot lay out the form's controls");
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        moves = controls_[i]->LayOut(*layouts[i].first, layouts[i].second, moves);
+    if (EndDeferWindowPos(moves) == FALSE)
+        RaiseLastError(L"Cannot lay out the form's controls");
+    for (const auto& control : controls_)
+        control->LaidOut();
+    fonts_.swap(fonts); // the old fonts go here, held by no control any more
+}
+
 TControl* FormControls::Find(HWND window) const {
     if (window == nullptr)
         return nullptr;

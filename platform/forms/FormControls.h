@@ -24,6 +24,11 @@ public:
     void Create(HWND form, const FormDefinition& definition, HFONT formFont,
                 const FormColors& colors);
 
+    // Lays every control out again from the definition at a new density: each takes its place,
+    // size and font (its own, made here, or the form's), all moved in one batch, drawn by none
+    // of them; the fonts of the old layout are released once no control holds them.
+    void LayOut(const FormDefinition& scaled, HFONT formFont);
+
     const std::vector<std::unique_ptr<TControl>>& All() const noexcept { return controls_; }
     // The control that has the focus first: the first one in tab order; nullptr when none.
     HWND FirstInTabOrder() const noexcept { return firstInTabOrder_; }

@@ -5,27 +5,50 @@
 
 namespace platform {
 
+namespace {
+
+// A window's restored place is kept in the coordinates of its monitor's work area, which differ
+// from the screen's by the taskbar: the offset from the one to the other.
+POINT WorkAreaOffset(const RECT& frame) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE)
+        return {0, 0};
+    return {monitor.rcWork.left - monitor.rcMonitor.left,
+            monitor.rcWork.top - monitor.rcMonitor.top};
+}
+
+} // namespace
+
 RECT RestoredFrame(HWND window) {
     RECT frame{};
     if (IsIconic(window) || IsZoomed(window)) {
         // A minimized window sits far off the screen and a maximized one fills it; the place it
-        // is restored to is what counts. That place is kept in work-area coordinates, which
-        // differ from the screen's by the taskbar.
+        // is restored to is what counts.
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         if (GetWindowPlacement(window, &placement) != FALSE) {
             frame = placement.rcNormalPosition;
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor))
-                OffsetRect(&frame, monitor.rcWork.left - monitor.rcMonitor.left,
-                           monitor.rcWork.top - monitor.rcMonitor.top);
+            const POINT offset = WorkAreaOffset(frame);
+            OffsetRect(&frame, offset.x, offset.y);
             return frame;
         }
     }
     if (GetWindowRect(window, &frame) == FALSE)
         RaiseLastError(L"Cannot read the window's place");
     return frame;
+}
+
+void SetRestoredFrame(HWND window, const RECT& frame) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(window, &placement) == FALSE)
+        RaiseLastError(L"Cannot read the window's place");
+    placement.rcNormalPosition = frame;
+    const POINT offset = WorkAreaOffset(frame);
+    OffsetRect(&placement.rcNormalPosition, -offset.x, -offset.y);
+    if (SetWindowPlacement(window, &placement) == FALSE)
+        RaiseLastError(L"Cannot move the window");
 }
 
 void MoveWindowTo(HWND window, int left, int top) {

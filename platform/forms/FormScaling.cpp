@@ -1,5 +1,6 @@
 #include "platform/forms/FormScaling.h"
 
+#include "platform/forms/DensityMetrics.h"
 #include "platform/system/Exception.h"
 
 #include <algorithm>
@@ -29,14 +30,15 @@ void ScaleBy(FormDefinition& form, int measured) {
 // The width a check box needs to show its whole caption in a font: the system's check mark, a
 // gap of one average character (the space before the text and the focus frame around it) and
 // the caption as drawn, its accelerator mark not shown.
-int CheckBoxWidthFor(HDC dc, HFONT font, const std::wstring& caption) {
+int CheckBoxWidthFor(HDC dc, HFONT font, const std::wstring& caption, int density) {
     const SelectedObject selected(dc, font);
     RECT text{};
     TEXTMETRICW metrics{};
     if (DrawTextW(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE) == 0 ||
         GetTextMetricsW(dc, &metrics) == FALSE)
         RaiseLastError(L"Cannot measure a check box's caption");
-    return GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth + (text.right - text.left);
+    return SystemMetricAt(SM_CXMENUCHECK, density) + metrics.tmAveCharWidth +
+           (text.right - text.left);
 }
 
 // The widest a box may grow: up to the nearest control to its right on the same rows.
@@ -57,19 +59,20 @@ int WidestBefore(const FormDefinition& form, const ControlDefinition& box) {
 // with), the box's own font is made a pixel smaller at a time, to no less than four fifths of
 // its height, so that the caption stays whole.
 void FitCheckBoxesToCaptions(FormDefinition& form, HDC dc, const FontDefinition& formFont,
-                             HFONT madeFormFont) {
+                             HFONT madeFormFont, int density) {
     for (ControlDefinition& box : form.Controls) {
         if (box.Kind != ControlKind::CheckBox || box.Text.empty())
             continue;
         FontDefinition font = box.Font.value_or(formFont);
         const int room = WidestBefore(form, box);
         const UniqueFont ownFont = box.Font ? MakeFont(*box.Font) : UniqueFont();
-        int needed = CheckBoxWidthFor(dc, box.Font ? ownFont.Get() : madeFormFont, box.Text);
+        int needed =
+            CheckBoxWidthFor(dc, box.Font ? ownFont.Get() : madeFormFont, box.Text, density);
         if (needed > room) {
             const int smallest = std::abs(font.Height) * 4 / 5;
             while (needed > room && std::abs(font.Height) > smallest) {
                 font.Height += font.Height < 0 ? 1 : -1;
-                needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text);
+                needed = CheckBoxWidthFor(dc, MakeFont(font).Get(), box.Text, density);
             }
             box.Font = font;
         }
@@ -133,11 +136,12 @@ UniqueFont MakeFont(const FontDefinition& font) {
     return made;
 }
 
-void ScaleToScreen(FormDefinition& form) {
+void ScaleToDensity(FormDefinition& form, int density) {
+    // Fonts are asked for in pixels, so the screen's own density does not change what they
+    // measure: any density is measured on it.
     const WindowDc screen(nullptr, GetDC(nullptr));
     if (!screen)
-        RaiseLastError(L"Cannot read the screen's density");
-    const int density = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+        RaiseLastError(L"Cannot measure the form's font");
     if (density != form.PixelsPerInch)
         form.Font.Height = MulDiv(form.Font.Height, density, form.PixelsPerInch);
 
@@ -157,7 +161,7 @@ void ScaleToScreen(FormDefinition& form) {
         if (control.Font && ScalableTwinOf(control.Font->Name) != nullptr)
             MakeFontOfItsSize(screen.Get(), *control.Font);
     }
-    FitCheckBoxesToCaptions(form, screen.Get(), form.Font, font.Get());
+    FitCheckBoxesToCaptions(form, screen.Get(), form.Font, font.Get(), density);
 }
 
 } // namespace platform

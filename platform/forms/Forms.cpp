@@ -3,12 +3,11 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/FormMessages.h"
 #include "platform/forms/FormPlace.h"
-#include "platform/forms/FormScaling.h"
 #include "platform/forms/FormShow.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -25,11 +24,12 @@ TForm::~TForm() {
 
 void TForm::Create() {
     const Published published = Publish();
-    FormDefinition definition =
+    FormDefinition design =
         ParseFormDefinition(ProgramTextResource(published.DefinitionResource.c_str()));
-    ScaleToScreen(definition);
-    CreateWindowFrom(definition);
-    controls_.Create(handle_, definition, font_.Get(), paint_->Colors());
+    const FormLayout& first = density_.Start(std::move(design));
+    CreateWindowFrom(first.Scaled, first.Frame);
+    const FormDefinition& definition = density_.Attach(handle_);
+    controls_.Create(handle_, definition, density_.Font(), paint_->Colors());
     focus_.Attach(handle_, controls_);
     BindFields(controls_.All(), published.Fields);
     BindHandlers(published, definition);
@@ -42,10 +42,9 @@ void TForm::Create() {
     }
 }
 
-void TForm::CreateWindowFrom(const FormDefinition& definition) {
+void TForm::CreateWindowFrom(const FormDefinition& definition, SIZE frame) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     paint_.emplace(definition);
-    font_ = MakeFont(definition.Font);
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -58,32 +57,10 @@ void TForm::CreateWindowFrom(const FormDefinition& definition) {
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         RaiseLastError(L"Cannot register the form's window class");
 
-    DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
-    if (definition.SystemMenu)
-        style |= WS_SYSMENU;
-    if (definition.Minimize)
-        style |= WS_MINIMIZEBOX;
-    if (definition.Maximize)
-        style |= WS_MAXIMIZEBOX;
-    if (definition.Sizeable)
-        style |= WS_THICKFRAME;
-    const DWORD exStyle = WS_EX_WINDOWEDGE;
-
-    int clientWidth = definition.ClientWidth, clientHeight = definition.ClientHeight;
-    if (definition.AutoSize) {
-        clientWidth = clientHeight = 0;
-        for (const ControlDefinition& control : definition.Controls) {
-            clientWidth = std::max(clientWidth, control.Left + control.Width);
-            clientHeight = std::max(clientHeight, control.Top + control.Height);
-        }
-    }
-    const int border = definition.BorderWidth;
-    RECT frame{0, 0, clientWidth + 2 * border, clientHeight + 2 * border};
-    if (AdjustWindowRectEx(&frame, style, FALSE, exStyle) == FALSE)
-        RaiseLastError(L"Cannot size the form");
-    if (CreateWindowExW(exStyle, definition.ClassName.c_str(), definition.Caption.c_str(), style,
-                        definition.Left, definition.Top, frame.right - frame.left,
-                        frame.bottom - frame.top, nullptr, nullptr, instance, this) == nullptr)
+    const FormWindowStyle style = WindowStyleOf(definition);
+    if (CreateWindowExW(style.ExStyle, definition.ClassName.c_str(), definition.Caption.c_str(),
+                        style.Style, definition.Left, definition.Top, frame.cx, frame.cy, nullptr,
+                        nullptr, instance, this) == nullptr)
         RaiseLastError(L"Cannot create the form's window");
 }
 
@@ -97,7 +74,8 @@ void TForm::BindHandlers(const Published& published, const FormDefinition& defin
             control->OnClick = NotifyHandler(published.Handlers, control->Definition().OnClick);
 }
 
-void TForm::Show() const {
+void TForm::Show() {
+    density_.OnShow(controls_);
     ShowFirstTime(handle_, controls_.All());
 }
 
@@ -170,6 +148,13 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return Reflect(message, wParam, lParam);
+
+    // The density: the window moved to a monitor of another one
+    case WM_GETDPISCALEDSIZE:
+        return density_.OnGetDpiScaledSize(wParam, lParam);
+    case WM_DPICHANGED:
+        density_.OnDpiChanged(controls_, wParam, lParam);
+        return 0;
 
     // The keyboard: the default button and the focus
     case DM_GETDEFID:

@@ -26,6 +26,9 @@
 // - An exception thrown by a handler goes no further than the form: the application object
 //   reports its message in the error box and the form carries on. Thrown from OnCloseQuery, it
 //   also refuses the close, or the end of the session; what a refusal does is CloseGuard's.
+// - The form stands at one density at a time, that of the monitor it is on, and every layout is
+//   made from its definition at that density, never from the rectangles of another
+//   (FormDensity): the one when it is made, and one whenever the system tells it of a new density.
 // - The form's pieces answer the window messages through hooks named OnXxx after the message or
 //   event they answer; the form layer's own messages are defined in FormMessages.h.
 
@@ -33,6 +36,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FormBinding.h"
 #include "platform/forms/FormControls.h"
+#include "platform/forms/FormDensity.h"
 #include "platform/forms/FormDefinition.h"
 #include "platform/forms/FormFocus.h"
 #include "platform/forms/FormPaint.h"
@@ -51,8 +55,8 @@ namespace platform {
 // by name. It behaves as a dialog for the keyboard (tab order, accelerators, default button).
 // Each of its concerns has a piece of its own: its controls (FormControls, FormBinding), its
 // colours (Colors) and painting (FormPaint), its place (FormPlace), its first showing
-// (FormShow), its focus and its default button (FormFocus), and its close and the end of the
-// session (CloseGuard).
+// (FormShow), its focus and its default button (FormFocus), its density and layout (FormDensity),
+// and its close and the end of the session (CloseGuard).
 class TForm : public TObject {
 public:
     TForm();
@@ -77,8 +81,9 @@ public:
     // The window is not yet shown.
     void Create();
     // Shows the form, once, as its start asked (a shortcut may ask for minimized), but never
-    // maximized unless it has a maximize button.
-    void Show() const;
+    // maximized unless it has a maximize button; laid out first for the density of the monitor
+    // it stands on then.
+    void Show();
     // What the application tells of every error box it shows: a refusal to close waits for them.
     ErrorBoxListener& ErrorBoxes() noexcept { return close_; }
 
@@ -115,7 +120,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
 
-    void CreateWindowFrom(const FormDefinition& definition);
+    void CreateWindowFrom(const FormDefinition& definition, SIZE frame);
     void BindHandlers(const Published& published, const FormDefinition& definition);
     LRESULT CalculateClientArea(WPARAM wParam, LPARAM lParam);
     LRESULT PaintFrame(UINT message, WPARAM wParam, LPARAM lParam);
@@ -125,7 +130,7 @@ private:
     HWND handle_ = nullptr;
     FormControls controls_;
     std::optional<FormPaint> paint_;
-    UniqueFont font_;
+    FormDensity density_;
     FormFocus focus_;
     CloseGuard close_;
 };

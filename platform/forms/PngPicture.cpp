@@ -83,4 +83,29 @@ Picture DecodePng(std::span<const unsigned char> png, COLORREF background) {
     return picture;
 }
 
+void DrawPicture(HDC dc, const RECT& place, const Picture& picture, bool center, bool stretch) {
+    const UniqueMemoryDc source(CreateCompatibleDC(dc));
+    if (!source)
+        return; // nothing to draw with; the next paint tries again
+    const SelectedObject selected(source.Get(), picture.Bitmap.Get());
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    if (stretch || picture.Width > width || picture.Height > height) {
+        int targetWidth = width, targetHeight = height;
+        if (!stretch) {
+            targetWidth = std::min(width, MulDiv(picture.Width, height, picture.Height));
+            targetHeight = std::min(height, MulDiv(picture.Height, width, picture.Width));
+        }
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, place.left + (width - targetWidth) / 2,
+                   place.top + (height - targetHeight) / 2, targetWidth, targetHeight, source.Get(),
+                   0, 0, picture.Width, picture.Height, SRCCOPY);
+        return;
+    }
+    const int x = center ? (width - picture.Width) / 2 : 0;
+    const int y = center ? (height - picture.Height) / 2 : 0;
+    BitBlt(dc, place.left + x, place.top + y, picture.Width, picture.Height, source.Get(), 0, 0,
+           SRCCOPY);
+}
+
 } // namespace platform

@@ -7,6 +7,6 @@
 
 namespace {
 
-[[maybe_unused]] const bool declared = (platform::DeclareSystemDpiAware(), true);
+[[maybe_unused]] const bool declared = (platform::DeclarePerMonitorDpiAware(), true);
 
 } // namespace

@@ -21,12 +21,16 @@ inline int ScreenDensity() {
     return GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }
 
-// The height of "0" in the form's font at this density. The raster MS Sans Serif comes in a few
-// sizes; where its nearest is more than a tenth off the height asked, the window takes its
-// scalable twin, Microsoft Sans Serif, instead.
-inline Scale ScreenScale() {
+// The form's font as the window makes it at a density, and the height of "0" in it. The raster
+// MS Sans Serif comes in a few sizes; where its nearest is more than a tenth off the height
+// asked, the window takes its scalable twin, Microsoft Sans Serif, instead.
+struct FormFont {
+    const wchar_t* face;
+    int height;
+    int zeroHeight;
+};
+inline FormFont FormFontAt(int density) {
     const platform::WindowDc screen(nullptr, GetDC(nullptr));
-    const int density = ScreenDensity();
     const int height = density == 120 ? -14 : MulDiv(-14, density, 120);
     TEXTMETRICW metrics{};
     const auto zeroHeight = [&](const wchar_t* face) {
@@ -38,12 +42,25 @@ inline Scale ScreenScale() {
         GetTextMetricsW(screen.Get(), &metrics);
         return static_cast<int>(zero.cy);
     };
-    int measured = zeroHeight(L"MS Sans Serif");
+    const wchar_t* face = L"MS Sans Serif";
+    int measured = zeroHeight(face);
     const bool raster = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0;
     const int characters = metrics.tmHeight - metrics.tmInternalLeading;
-    if (raster && std::abs(characters + height) * 10 > -height)
-        measured = zeroHeight(L"Microsoft Sans Serif");
-    return Scale{measured};
+    if (raster && std::abs(characters + height) * 10 > -height) {
+        face = L"Microsoft Sans Serif";
+        measured = zeroHeight(face);
+    }
+    return {face, height, measured};
+}
+
+// The ratio a fresh start at a density scales the design by.
+inline Scale ScaleAt(int density) {
+    return Scale{FormFontAt(density).zeroHeight};
+}
+
+// The same at this screen's density.
+inline Scale ScreenScale() {
+    return ScaleAt(ScreenDensity());
 }
 
 // What the density asks of a length designed at 120 pixels per inch, and how near to it a
