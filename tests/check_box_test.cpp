@@ -86,9 +86,11 @@ TEST(CheckBoxes, HoldTheirCaptionsWithoutReachingANeighbour) {
         const int least =
             MulDiv(12, density, 96) + 1 + caption.zeroWidth / 2 + caption.textWidth + 1;
         EXPECT_GE(width, least) << "the caption is cut off";
-        if (width != scale(c.Width)) {
+        const RECT designed = scale.Place(c.Left, c.Top, c.Width, c.Height);
+        const int designedWidth = designed.right - designed.left;
+        if (width != designedWidth) {
             // Widened, then only to fit: at most one average character more than the least.
-            EXPECT_GT(width, scale(c.Width));
+            EXPECT_GT(width, designedWidth);
             EXPECT_LE(width, least + caption.averageWidth);
         }
         for (const HWND other : others) {

@@ -2,6 +2,8 @@
 // program carries, against the window's design and against the rules any layout keeps; and the
 // parser's refusal of faulty definitions and its fonts.
 #include "platform/forms/FormDefinition.h"
+#include "platform/forms/FormDensity.h"
+#include "platform/forms/FormScaling.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Resource.h"
 #include "window/WebAddress.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cwctype>
 #include <functional>
@@ -334,6 +337,61 @@ TEST(FormDefinition, StoredWindowKeepsTheLayoutRules) {
     EXPECT_EQ(LayoutFaults(form), std::vector<std::wstring>{});
 }
 
+// Two controls that touch in the design, side by side or one above the other, and no longer touch
+// in a layout made from it: one line each. A label is sized to its text when it is made, so its
+// edges are its text's, not the design's, and it is left out.
+std::vector<std::wstring> NeighboursLost(const FormDefinition& design,
+                                         const FormDefinition& laidOut) {
+    const auto rect = [](const ControlDefinition& c) {
+        return RECT{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+    };
+    std::vector<std::wstring> lost;
+    for (std::size_t i = 0; i < design.Controls.size(); ++i) {
+        for (std::size_t j = 0; j < design.Controls.size(); ++j) {
+            const ControlDefinition &a = design.Controls[i], &b = design.Controls[j];
+            if (i == j || a.Kind == K::Label || b.Kind == K::Label)
+                continue;
+            const RECT da = rect(a), db = rect(b);
+            const RECT la = rect(laidOut.Controls.at(i)), lb = rect(laidOut.Controls.at(j));
+            const bool rows = da.top < db.bottom && db.top < da.bottom;
+            const bool columns = da.left < db.right && db.left < da.right;
+            if (rows && da.right == db.left && la.right != lb.left)
+                lost.push_back(a.Name + L" no longer ends where " + b.Name + L" begins");
+            if (columns && da.bottom == db.top && la.bottom != lb.top)
+                lost.push_back(a.Name + L" no longer ends where " + b.Name + L" begins below");
+        }
+    }
+    return lost;
+}
+
+// The window laid out at each density the window test covers, as this process's fonts give it:
+// the font of each density, the ratio its "0" measures, the check boxes fitted to their captions.
+// Under Wine the raster face's sizes are the prefix's, so the other densities are laid out here
+// as the window is after a change to them, and only the prefix's own as a fresh start there.
+TEST(FormDefinition, LayoutAtEachDensityKeepsTheRulesAndTheNeighbours) {
+    const FormDefinition design = ParseFormDefinition(platform::ProgramTextResource(L"TFORM1"));
+    for (const int density : {96, 120, 144, 168, 192}) {
+        SCOPED_TRACE(testing::Message() << "at " << density << " pixels per inch");
+        const FormDefinition laidOut = platform::LayoutAt(design, density).Scaled;
+        EXPECT_EQ(LayoutFaults(laidOut), std::vector<std::wstring>{});
+        EXPECT_EQ(NeighboursLost(design, laidOut), std::vector<std::wstring>{});
+    }
+}
+
+// The same for every ratio a font may measure between three quarters of the design's text
+// height and three times it, whichever fonts a system has: each rounds some edges up and some
+// down.
+TEST(FormDefinition, ScaledEdgesKeepTheRulesAndTheNeighboursAtEveryRatio) {
+    const FormDefinition design = ParseFormDefinition(platform::ProgramTextResource(L"TFORM1"));
+    for (int measured = design.TextHeight * 3 / 4; measured <= design.TextHeight * 3; ++measured) {
+        SCOPED_TRACE(testing::Message() << "\"0\" " << measured << " pixels high");
+        FormDefinition scaled = design;
+        platform::ScaleBy(scaled, measured);
+        EXPECT_EQ(LayoutFaults(scaled), std::vector<std::wstring>{});
+        EXPECT_EQ(NeighboursLost(design, scaled), std::vector<std::wstring>{});
+    }
+}
+
 // A control of that kind, place and text, all else at the definition's defaults.
 ControlDefinition Placed(std::wstring name, K kind, int left, int top, int width, int height,
                          std::wstring text = {}) {
@@ -409,6 +467,43 @@ TEST(FormDefinition, LayoutRulesCatchTheirFaults) {
         FormDefinition faulty = sound;
         c.make(faulty);
         EXPECT_EQ(LayoutFaults(faulty), std::vector<std::wstring>{c.found});
+    }
+}
+
+// Neighbours lost in a layout of a small design, side by side and one above the other: the spin
+// arrows a pixel off their box either way, as edges rounded apart leave them, and the box below
+// a pixel lower.
+TEST(FormDefinition, NeighboursLostAreFound) {
+    FormDefinition design;
+    design.Controls = {
+        Placed(L"Label1", K::Label, 0, 0, 50, 24, L"Length"),
+        Placed(L"Edit1", K::Edit, 50, 0, 40, 24, L"8"),
+        Placed(L"UpDown1", K::UpDown, 90, 0, 18, 24),
+        Placed(L"Edit2", K::Edit, 0, 24, 108, 30),
+    };
+    ASSERT_EQ(NeighboursLost(design, design), std::vector<std::wstring>{});
+    struct Case {
+        const char* fault;
+        std::function<void(FormDefinition&)> make;
+        std::vector<std::wstring> found;
+    };
+    const Case cases[] = {
+        {"the box a pixel narrower",
+         [](FormDefinition& f) { Named(f, L"Edit1").Width = 39; },
+         {L"Edit1 no longer ends where UpDown1 begins"}},
+        {"the box a pixel wider",
+         [](FormDefinition& f) { Named(f, L"Edit1").Width = 41; },
+         {L"Edit1 no longer ends where UpDown1 begins"}},
+        {"the box below a pixel lower",
+         [](FormDefinition& f) { Named(f, L"Edit2").Top = 25; },
+         {L"Edit1 no longer ends where Edit2 begins below",
+          L"UpDown1 no longer ends where Edit2 begins below"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        FormDefinition laidOut = design;
+        c.make(laidOut);
+        EXPECT_EQ(NeighboursLost(design, laidOut), c.found);
     }
 }
 

@@ -12,21 +12,6 @@ namespace platform {
 
 namespace {
 
-// Multiplies every place and size (and the controls' own fonts) by measured / design.
-void ScaleBy(FormDefinition& form, int measured) {
-    const auto scale = [&](int& value) { value = MulDiv(value, measured, form.TextHeight); };
-    scale(form.ClientWidth);
-    scale(form.ClientHeight);
-    for (ControlDefinition& control : form.Controls) {
-        scale(control.Left);
-        scale(control.Top);
-        scale(control.Width);
-        scale(control.Height);
-        if (control.Font)
-            scale(control.Font->Height);
-    }
-}
-
 // The width a check box needs to show its whole caption in a font: the system's check mark, a
 // gap of one average character (the space before the text and the focus frame around it) and
 // the caption as drawn, its accelerator mark not shown.
@@ -126,6 +111,25 @@ UniqueFont MakeFontOfItsSize(HDC dc, FontDefinition& font) {
 }
 
 } // namespace
+
+// A control's edges are scaled, not its size: its width is what lies between its scaled left
+// and right edges, so that two controls that touch in the design still touch, and two apart
+// never overlap, however each edge rounds.
+void ScaleBy(FormDefinition& form, int measured) {
+    const auto scaled = [&](int value) { return MulDiv(value, measured, form.TextHeight); };
+    form.ClientWidth = scaled(form.ClientWidth);
+    form.ClientHeight = scaled(form.ClientHeight);
+    for (ControlDefinition& control : form.Controls) {
+        const int right = scaled(control.Left + control.Width);
+        const int bottom = scaled(control.Top + control.Height);
+        control.Left = scaled(control.Left);
+        control.Top = scaled(control.Top);
+        control.Width = right - control.Left;
+        control.Height = bottom - control.Top;
+        if (control.Font)
+            control.Font->Height = scaled(control.Font->Height);
+    }
+}
 
 UniqueFont MakeFont(const FontDefinition& font) {
     UniqueFont made(CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,

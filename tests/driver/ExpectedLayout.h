@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -28,6 +29,12 @@ struct ShownLayout {
                           });
     }
 };
+
+// A place for a failure message: left,top-right,bottom.
+inline std::string PrintRect(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
 
 inline ShownLayout ShownLayoutOf(const Jumbla& jumbla) {
     ShownLayout shown;
@@ -56,6 +63,50 @@ inline SIZE TextSizeAt(int density, const std::wstring& text) {
     return size;
 }
 
+// Whether two places share some rows (they may stand side by side), or some columns (one may
+// stand above the other).
+inline bool SameRows(const RECT& a, const RECT& b) {
+    return a.top < b.bottom && b.top < a.bottom;
+}
+inline bool SameColumns(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right;
+}
+
+inline RECT DesignedPlace(const platform::ControlDefinition& c) {
+    return {c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+}
+
+// Neighbours stay neighbours: no two controls the window shows overlap, and two that touch in the
+// definition, one's right (or bottom) edge the other's left (or top), touch in the window too,
+// as the length box and its spin arrows do. A label's own edges are its text's, whatever the
+// definition gives it, so a label touches nothing by the definition.
+inline void ExpectNeighboursKept(const platform::FormDefinition& design, const ShownLayout& shown) {
+    using platform::ControlKind;
+    for (const platform::ControlDefinition& a : design.Controls) {
+        for (const platform::ControlDefinition& b : design.Controls) {
+            if (&a == &b)
+                continue;
+            const RECT &shownA = shown.places.at(a.Name), &shownB = shown.places.at(b.Name);
+            const auto names =
+                testing::PrintToString(a.Name) + " and " + testing::PrintToString(b.Name);
+            RECT overlap{};
+            if (&a < &b) {
+                EXPECT_FALSE(IntersectRect(&overlap, &shownA, &shownB))
+                    << names << " overlap: " << PrintRect(shownA) << " and " << PrintRect(shownB);
+            }
+            if (a.Kind == ControlKind::Label || b.Kind == ControlKind::Label)
+                continue;
+            const RECT designedA = DesignedPlace(a), designedB = DesignedPlace(b);
+            if (designedA.right == designedB.left && SameRows(designedA, designedB)) {
+                EXPECT_EQ(shownA.right, shownB.left) << names << " touch side by side";
+            }
+            if (designedA.bottom == designedB.top && SameColumns(designedA, designedB)) {
+                EXPECT_EQ(shownA.bottom, shownB.top) << names << " touch one above the other";
+            }
+        }
+    }
+}
+
 // Every control stands where the definition puts it, scaled as a fresh start at the density
 // scales it, and the client area holds the controls, as the definition's auto size asks; gives
 // the client area's size that the definition asks for. At the screen's own density the window
@@ -77,10 +128,13 @@ inline SIZE ExpectFreshStartLayout(const platform::FormDefinition& design, int d
     for (const platform::ControlDefinition& c : design.Controls) {
         SCOPED_TRACE(testing::Message() << "control " << testing::PrintToString(c.Name));
         const RECT& place = shown.places.at(c.Name);
-        EXPECT_EQ(place.left, scale(c.Left));
-        EXPECT_EQ(place.top, scale(c.Top));
+        const RECT expected = scale.Place(c.Left, c.Top, c.Width, c.Height);
+        EXPECT_EQ(place.left, expected.left);
+        EXPECT_EQ(place.top, expected.top);
         expectFollowsDensity(place.left, c.Left);
         expectFollowsDensity(place.top, c.Top);
+        clientWidth = std::max(clientWidth, static_cast<int>(expected.right));
+        clientHeight = std::max(clientHeight, static_cast<int>(expected.bottom));
         const int width = place.right - place.left, height = place.bottom - place.top;
         if (c.Kind == platform::ControlKind::Label) {
             // A label is as large as its text in the form's font, whatever the definition's size.
@@ -91,22 +145,16 @@ inline SIZE ExpectFreshStartLayout(const platform::FormDefinition& design, int d
         }
         if (c.Kind == platform::ControlKind::CheckBox) {
             // A check box may be widened to hold its caption (check_box_test measures by how
-            // much), but never onto another control.
-            EXPECT_GE(width, scale(c.Width));
-            for (const auto& [name, otherPlace] : shown.places) {
-                RECT overlap{};
-                EXPECT_TRUE(name == c.Name || !IntersectRect(&overlap, &place, &otherPlace))
-                    << "overlaps " << testing::PrintToString(name);
-            }
+            // much), but never onto another control (below).
+            EXPECT_GE(place.right, expected.right);
         } else {
-            EXPECT_EQ(width, scale(c.Width));
+            EXPECT_EQ(place.right, expected.right);
             expectFollowsDensity(width, c.Width);
         }
-        EXPECT_EQ(height, scale(c.Height));
+        EXPECT_EQ(place.bottom, expected.bottom);
         expectFollowsDensity(height, c.Height);
-        clientWidth = std::max(clientWidth, scale(c.Left) + scale(c.Width));
-        clientHeight = std::max(clientHeight, scale(c.Top) + scale(c.Height));
     }
+    ExpectNeighboursKept(design, shown);
     EXPECT_TRUE(design.AutoSize);
     EXPECT_EQ(shown.client.cx, clientWidth);
     EXPECT_EQ(shown.client.cy, clientHeight);

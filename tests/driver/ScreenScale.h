@@ -9,10 +9,14 @@
 namespace driver {
 
 // The ratio the window scales its design by on this screen: the font follows the density, and
-// if "0" then measures another height than 16, every place follows measured / 16.
+// if "0" then measures another height than 16, every place follows measured / 16. A control's
+// edges follow it, each on its own, and its size is what lies between them.
 struct Scale {
     int measured = 16;
     int operator()(int value) const { return MulDiv(value, measured, 16); }
+    RECT Place(int left, int top, int width, int height) const {
+        return {(*this)(left), (*this)(top), (*this)(left + width), (*this)(top + height)};
+    }
 };
 
 // The screen's density in pixels per inch.
