@@ -100,6 +100,7 @@ struct Floor {
     std::optional<Picture> picture;
     bool decodeRequested = false;
     HWND window = nullptr;
+    FormIcons icons;
 
     const ControlDefinition* Of(HWND control) const {
         const auto found = std::find_if(controls.begin(), controls.end(),
@@ -262,7 +263,8 @@ int Run(const wchar_t* commandLine) {
         DestroyWindow(floor.window);
         return 0;
     }
-    ShowFirstTime(floor.window, floor.controls); // the icons and the boxes' names, then the show
+    // The icons and the boxes' names, then the show.
+    ShowFirstTime(floor.window, floor.controls, floor.icons, SystemDensity());
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageW(floor.window, &message)) {

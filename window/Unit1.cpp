@@ -25,8 +25,7 @@ TForm1::Published TForm1::Publish() {
 void TForm1::FormCreate(TObject* /*Sender*/) {
     if (LoadStoredSettings()) {
         ShowOptions(Settings, *this);
-        SetTop(Settings.Top);
-        SetLeft(Settings.Left);
+        SetPlace(Settings.Left, Settings.Top);
         // A place stored while another monitor was attached may now leave the caption off the
         // screen, out of the user's reach.
         MoveOntoScreen();

@@ -6,19 +6,6 @@ namespace platform {
 
 namespace {
 
-void SetIcons(HWND form) {
-    // Shared icons belong to the system's icon cache and are never destroyed by the program; a
-    // missing one leaves the default icon.
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto icon = [&](int width, int height) {
-        return reinterpret_cast<LPARAM>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                                   GetSystemMetrics(width),
-                                                   GetSystemMetrics(height), LR_SHARED));
-    };
-    SendMessageW(form, WM_SETICON, ICON_BIG, icon(SM_CXICON, SM_CYICON));
-    SendMessageW(form, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON, SM_CYSMICON));
-}
-
 void NameUnlabelledControls(HWND form, const std::vector<std::unique_ptr<TControl>>& controls) {
     // Screen readers name a text box from the label just before it. A box that the design gives
     // no label of its own, but an accessible name, gets a hidden label of that name; without it,
@@ -46,8 +33,9 @@ void NameUnlabelledControls(HWND form, const std::vector<std::unique_ptr<TContro
 
 } // namespace
 
-void ShowFirstTime(HWND form, const std::vector<std::unique_ptr<TControl>>& controls) {
-    SetIcons(form);
+void ShowFirstTime(HWND form, const std::vector<std::unique_ptr<TControl>>& controls,
+                   FormIcons& icons, int density) {
+    icons.SetFor(form, density);
     NameUnlabelledControls(form, controls);
     const bool maximizable = (GetWindowLongW(form, GWL_STYLE) & WS_MAXIMIZEBOX) != 0;
     ShowWindow(form, StartShowCommand(maximizable));

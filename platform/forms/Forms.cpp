@@ -76,7 +76,7 @@ void TForm::BindHandlers(const Published& published, const FormDefinition& defin
 
 void TForm::Show() {
     density_.OnShow(controls_);
-    ShowFirstTime(handle_, controls_.All());
+    ShowFirstTime(handle_, controls_.All(), icons_, density_.Density());
 }
 
 int TForm::Left() const {
@@ -87,12 +87,8 @@ int TForm::Top() const {
     return RestoredFrame(handle_).top;
 }
 
-void TForm::SetLeft(int left) const {
-    MoveWindowTo(handle_, left, Top());
-}
-
-void TForm::SetTop(int top) const {
-    MoveWindowTo(handle_, Left(), top);
+void TForm::SetPlace(int left, int top) const {
+    MoveWindowTo(handle_, left, top);
 }
 
 void TForm::MoveOntoScreen() const {
@@ -154,6 +150,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return density_.OnGetDpiScaledSize(wParam, lParam);
     case WM_DPICHANGED:
         density_.OnDpiChanged(controls_, wParam, lParam);
+        icons_.OnDpiChanged(handle_, density_.Density());
         return 0;
 
     // The keyboard: the default button and the focus

@@ -39,6 +39,7 @@
 #include "platform/forms/FormDensity.h"
 #include "platform/forms/FormDefinition.h"
 #include "platform/forms/FormFocus.h"
+#include "platform/forms/FormIcons.h"
 #include "platform/forms/FormPaint.h"
 #include "platform/forms/Gdi.h"
 
@@ -55,8 +56,8 @@ namespace platform {
 // by name. It behaves as a dialog for the keyboard (tab order, accelerators, default button).
 // Each of its concerns has a piece of its own: its controls (FormControls, FormBinding), its
 // colours (Colors) and painting (FormPaint), its place (FormPlace), its first showing
-// (FormShow), its focus and its default button (FormFocus), its density and layout (FormDensity),
-// and its close and the end of the session (CloseGuard).
+// (FormShow), its icons (FormIcons), its focus and its default button (FormFocus), its density
+// and layout (FormDensity), and its close and the end of the session (CloseGuard).
 class TForm : public TObject {
 public:
     TForm();
@@ -68,8 +69,9 @@ public:
     // The window's place on the screen: while minimized or maximized, its restored place.
     int Left() const;
     int Top() const;
-    void SetLeft(int left) const;
-    void SetTop(int top) const;
+    // Moves the window's top left corner there, in one move: a move of one edge and then the
+    // other could pass through a place on another monitor, and lay the form out there for nothing.
+    void SetPlace(int left, int top) const;
 
     // Moves the form into the user's reach, as MoveIntoReach does.
     void MoveOntoScreen() const;
@@ -131,6 +133,7 @@ private:
     FormControls controls_;
     std::optional<FormPaint> paint_;
     FormDensity density_;
+    FormIcons icons_; // outlives the window, which the destructor's body destroys
     FormFocus focus_;
     CloseGuard close_;
 };

@@ -1,5 +1,7 @@
 #include "platform/forms/ScreenPlace.h"
 
+#include "platform/forms/DensityMetrics.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -41,13 +43,11 @@ StartShowCommandSpent::~StartShowCommandSpent() {
 }
 
 int CaptionHeight(HWND window) {
-    // What the frame adds above an empty client area: the border and the caption.
-    RECT band{};
+    // What the frame adds above an empty client area, at the window's own density: the border
+    // and the caption.
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
-    if (AdjustWindowRectEx(&band, style, FALSE, exStyle) == FALSE) // unmeasured: a fixed frame's
-        return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME);
-    return -band.top;
+    return -FrameAround({}, style, exStyle, DensityOf(window)).top;
 }
 
 std::vector<RECT> WorkAreas() {

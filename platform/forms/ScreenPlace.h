@@ -30,7 +30,8 @@ private:
 };
 
 // The height of the band at the top of a window's frame that holds its caption, with the frame's
-// border above the caption.
+// border above the caption, at the density of the monitor the window stands on; raises when the
+// system cannot measure it.
 int CaptionHeight(HWND window);
 
 // The work areas (the screen less the taskbar and docked bars) of every monitor attached.
