@@ -62,6 +62,12 @@ HDWP TControl::LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves) {
     return moves;
 }
 
+void TControl::TakeBack(const ControlDefinition& definition, HFONT font) {
+    definition_ = definition;
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    LaidOut();
+}
+
 void TControl::Subclass(HWND window) {
     if (WindowSubclassing().Set(window, &TControl::SubclassProcedure, ControlSubclassId,
                                 reinterpret_cast<DWORD_PTR>(this)) == FALSE)

@@ -61,6 +61,9 @@ public:
     // Once the batch of moves has been made: what the control keeps across a new layout is put
     // back where the system's control lost it.
     virtual void LaidOut() {}
+    // A new layout that failed: the control takes back the definition and the font it had
+    // before, so that it never holds a font of the failed layout, which goes with the error.
+    void TakeBack(const ControlDefinition& definition, HFONT font);
 
     // Answers a message that the system sent the form about this control (WM_COMMAND,
     // WM_DRAWITEM, WM_CTLCOLOR...); nullopt leaves it to the form's default handling.
