@@ -204,8 +204,9 @@ TEST_F(DensityChange, EveryOrderOfTheChangeGivesTheWindowItsOwnSizeAndLayout) {
             jumbla->Settle();
             ASSERT_TRUE(IsIconic(window));
             ASSERT_TRUE(driver::BringToFront(own));
-            const RECT parked = Frame(); // about -32000,-32000
-            place = {parked.left, parked.top};
+            // Where the system parks a minimized window, as its place then reads on Windows
+            // (Wine parks it elsewhere).
+            place = {-32000, -32000};
         }
         ChangeTo(c.density, {place.x, place.y, place.x + size.cx, place.y + size.cy});
         density = c.density;
