@@ -283,7 +283,8 @@ TEST_F(DensityChange, WhatTheUserWasDoingStays) {
 }
 
 // The string box keeps its first visible character across changes of density: a long string
-// scrolled to its end stays scrolled to its end, and one scrolled part of the way stays there.
+// scrolled to its end stays scrolled to its end, and one scrolled back part of the way stays
+// there.
 TEST_F(DensityChange, TheStringBoxKeepsItsFirstVisibleCharacter) {
     ASSERT_TRUE(driver::BringToFront(window));
     ASSERT_TRUE(driver::TabTo(window, C(L"Edit1")));
@@ -296,15 +297,14 @@ TEST_F(DensityChange, TheStringBoxKeepsItsFirstVisibleCharacter) {
     ASSERT_TRUE(driver::TabTo(window, output));
     struct Scrolled {
         const char* how;
-        int rights; // the Right key pressed after Home; -1 for End
+        int lefts; // the Left key pressed after End
     };
-    for (const Scrolled scrolled : {Scrolled{"to its end", -1}, Scrolled{"part of the way", 40}}) {
+    for (const Scrolled scrolled :
+         {Scrolled{"to its end", 0}, Scrolled{"back part of the way", 70}}) {
         SCOPED_TRACE(scrolled.how);
-        PressKeys({VK_HOME});
-        if (scrolled.rights < 0)
-            PressKeys({VK_END});
-        for (int i = 0; i < scrolled.rights; ++i)
-            PressKeys({VK_RIGHT});
+        PressKeys({VK_END});
+        for (int i = 0; i < scrolled.lefts; ++i)
+            PressKeys({VK_LEFT});
         jumbla->Settle();
         const LRESULT first = SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0);
         ASSERT_GT(first, 0) << "the string is not scrolled";
