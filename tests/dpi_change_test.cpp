@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,25 @@ protected:
         GetWindowRect(window, &frame);
         return frame;
     }
+    // The window laid out as a fresh start at the density is, at the size it gives when asked
+    // for that density, with its top left corner at `place`.
+    void ExpectLaidOutAt(int density, POINT place) {
+        const RECT frame = Frame();
+        const SIZE size = ScaledSize(density);
+        EXPECT_EQ(frame.left, place.x) << "stands elsewhere";
+        EXPECT_EQ(frame.top, place.y) << "stands elsewhere";
+        EXPECT_EQ(frame.right - frame.left, size.cx) << "not the size the window gives";
+        EXPECT_EQ(frame.bottom - frame.top, size.cy) << "not the size the window gives";
+        // Wine draws the frame at the window's first density still (it tells the old one for
+        // the window, too): the client area it leaves is then larger or smaller by the
+        // difference from the frame at the new density.
+        driver::ShownLayout shown = driver::ShownLayoutOf(*jumbla);
+        const SIZE around = AroundClientAt(density);
+        shown.client = {frame.right - frame.left - around.cx, frame.bottom - frame.top - around.cy};
+        const SIZE client = driver::ExpectFreshStartLayout(jumbla->Design(), density, shown);
+        EXPECT_EQ(size.cx, client.cx + around.cx) << "the size given is not the layout's";
+        EXPECT_EQ(size.cy, client.cy + around.cy) << "the size given is not the layout's";
+    }
 
     TempFolder folder;
     std::optional<driver::Jumbla> jumbla;
@@ -100,8 +120,9 @@ protected:
 
 // A round trip through other densities, each with a suggested rectangle elsewhere on the screen,
 // once while the window is minimized: each layout is what a fresh start at that density shows,
-// the window stands at the suggested rectangle, whose size the window itself gave, and the last,
-// back at the first density, is the first layout to the pixel.
+// the window stands at the suggested rectangle, whose size the window itself gave (minimized, it
+// comes back where it was), and the last, back at the first density, is the first layout to the
+// pixel.
 TEST_F(DensityChange, EachDensityIsLaidOutAsAFreshStartAndARoundTripGivesTheFirstBack) {
     struct Step {
         int density;
@@ -119,6 +140,7 @@ TEST_F(DensityChange, EachDensityIsLaidOutAsAFreshStartAndARoundTripGivesTheFirs
         const RECT suggested{firstFrame.left + 40 * shift, firstFrame.top + 30 * shift,
                              firstFrame.left + 40 * shift + size.cx,
                              firstFrame.top + 30 * shift + size.cy};
+        const RECT before = Frame();
         if (step.minimized) {
             ShowWindow(window, SW_MINIMIZE);
             jumbla->Settle();
@@ -130,28 +152,74 @@ TEST_F(DensityChange, EachDensityIsLaidOutAsAFreshStartAndARoundTripGivesTheFirs
             ShowWindow(window, SW_RESTORE);
             jumbla->Settle();
         }
-        const RECT frame = Frame();
-        EXPECT_TRUE(EqualRect(&frame, &suggested))
-            << "stands at " << frame.left << "," << frame.top << " " << frame.right - frame.left
-            << "x" << frame.bottom - frame.top << ", suggested " << suggested.left << ","
-            << suggested.top << " " << size.cx << "x" << size.cy;
-        driver::ShownLayout shown = driver::ShownLayoutOf(*jumbla);
-        // Wine draws the frame at the window's first density still (it tells the old one for
-        // the window, too): the client area it leaves is then larger or smaller by the
-        // difference from the frame at the new density.
-        const SIZE around = AroundClientAt(step.density);
-        const SIZE aroundNow = {frame.right - frame.left - shown.client.cx,
-                                frame.bottom - frame.top - shown.client.cy};
-        const driver::ShownLayout asShown = shown;
-        shown.client.cx += aroundNow.cx - around.cx;
-        shown.client.cy += aroundNow.cy - around.cy;
-        const SIZE client = driver::ExpectFreshStartLayout(jumbla->Design(), step.density, shown);
-        EXPECT_EQ(size.cx, client.cx + around.cx) << "the size given is not the layout's";
-        EXPECT_EQ(size.cy, client.cy + around.cy) << "the size given is not the layout's";
+        ExpectLaidOutAt(step.density, step.minimized ? POINT{before.left, before.top}
+                                                     : POINT{suggested.left, suggested.top});
         if (step.density == start) {
-            EXPECT_TRUE(asShown == first) << "not the first layout";
+            EXPECT_TRUE(driver::ShownLayoutOf(*jumbla) == first) << "not the first layout";
         }
     }
+}
+
+// Every order in which the system may tell of a change: with the size asked first (once, twice,
+// or for another density), or not asked at all, when it suggests the rectangle scaled by the
+// ratio of the densities; a minimized window told of a rectangle about its parking place, with a
+// window of the test's own in front all along. The window always takes its own size for the new
+// density, at the suggestion's top left corner, or, minimized, where it was.
+TEST_F(DensityChange, EveryOrderOfTheChangeGivesTheWindowItsOwnSizeAndLayout) {
+    enum class Suggests { OwnSize, ScaledByRatio };
+    struct Case {
+        int density;
+        std::vector<int> asked; // the densities asked for first
+        Suggests suggests;
+        bool minimized;
+    };
+    const Case cases[] = {
+        {96, {}, Suggests::ScaledByRatio, false},     {192, {}, Suggests::ScaledByRatio, false},
+        {144, {144, 144}, Suggests::OwnSize, false},  {96, {96}, Suggests::ScaledByRatio, false},
+        {192, {144}, Suggests::ScaledByRatio, false}, {144, {}, Suggests::ScaledByRatio, true},
+        {192, {192}, Suggests::OwnSize, true},        {start, {}, Suggests::ScaledByRatio, false},
+    };
+    // A window of the test's own, which the user is working in while the program is minimized.
+    const HWND own =
+        CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                        500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(own, nullptr);
+    int density = start;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "from " << density << " to " << c.density << " pixels per inch, "
+                     << c.asked.size() << " asked first, "
+                     << (c.suggests == Suggests::OwnSize ? "its own size" : "scaled by the ratio")
+                     << (c.minimized ? ", minimized" : ""));
+        const RECT before = Frame();
+        SIZE size{};
+        for (const int asked : c.asked)
+            size = ScaledSize(asked);
+        if (c.suggests == Suggests::ScaledByRatio)
+            size = {MulDiv(before.right - before.left, c.density, density),
+                    MulDiv(before.bottom - before.top, c.density, density)};
+        POINT place{before.left + 40, before.top + 30};
+        if (c.minimized) {
+            ShowWindow(window, SW_SHOWMINNOACTIVE);
+            jumbla->Settle();
+            ASSERT_TRUE(IsIconic(window));
+            ASSERT_TRUE(driver::BringToFront(own));
+            // Where the system parks a minimized window, as its place then reads on Windows
+            // (Wine parks it elsewhere).
+            place = {-32000, -32000};
+        }
+        ChangeTo(c.density, {place.x, place.y, place.x + size.cx, place.y + size.cy});
+        density = c.density;
+        if (c.minimized) {
+            EXPECT_TRUE(IsIconic(window)) << "the window came back by itself";
+            EXPECT_EQ(GetForegroundWindow(), own) << "the program took the user's window's place";
+            ShowWindow(window, SW_RESTORE);
+            jumbla->Settle();
+            place = {before.left, before.top};
+        }
+        ExpectLaidOutAt(c.density, place);
+    }
+    DestroyWindow(own);
 }
 
 // Across changes of density, the focus, the texts, the caret and the selection in the length,
@@ -212,6 +280,40 @@ TEST_F(DensityChange, WhatTheUserWasDoingStays) {
         << testing::PrintToString(jumbla->Text(C(L"Edit1")));
     PressKeys({VK_RETURN});
     EXPECT_TRUE(driver::WaitUntil([&] { return jumbla->Text(C(L"Edit2")).size() == 124; }));
+}
+
+// The string box keeps its first visible character across changes of density: a long string
+// scrolled to its end stays scrolled to its end, and one scrolled back part of the way stays
+// there.
+TEST_F(DensityChange, TheStringBoxKeepsItsFirstVisibleCharacter) {
+    ASSERT_TRUE(driver::BringToFront(window));
+    ASSERT_TRUE(driver::TabTo(window, C(L"Edit1")));
+    PressKeys({VK_END});
+    for (const WORD key : {WORD{VK_BACK}, WORD{VK_BACK}, WORD{VK_BACK}, WORD{'9'}, WORD{'0'}})
+        PressKeys({key});
+    PressKeys({VK_RETURN});
+    const HWND output = C(L"Edit2");
+    ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->Text(output).size() == 90; }));
+    ASSERT_TRUE(driver::TabTo(window, output));
+    struct Scrolled {
+        const char* how;
+        int lefts; // the Left key pressed after End
+    };
+    for (const Scrolled scrolled :
+         {Scrolled{"to its end", 0}, Scrolled{"back part of the way", 70}}) {
+        SCOPED_TRACE(scrolled.how);
+        PressKeys({VK_END});
+        for (int i = 0; i < scrolled.lefts; ++i)
+            PressKeys({VK_LEFT});
+        jumbla->Settle();
+        const LRESULT first = SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0);
+        ASSERT_GT(first, 0) << "the string is not scrolled";
+        for (const int density : {96, 192, 144, start}) {
+            ChangeTo(density);
+            EXPECT_EQ(SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0), first)
+                << "at " << density << " pixels per inch";
+        }
+    }
 }
 
 // A refusal to close that is up when the density changes stays up, over the window laid out

@@ -62,6 +62,12 @@ HDWP TControl::LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves) {
     return moves;
 }
 
+void TControl::TakeBack(const ControlDefinition& definition, HFONT font) {
+    definition_ = definition;
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    LaidOut();
+}
+
 void TControl::Subclass(HWND window) {
     if (WindowSubclassing().Set(window, &TControl::SubclassProcedure, ControlSubclassId,
                                 reinterpret_cast<DWORD_PTR>(this)) == FALSE)
@@ -217,8 +223,37 @@ void TCustomEdit::LaidOut() {
     if (Selection() != kept.selection)
         SendMessageW(handle_, EM_SETSEL, kept.selection.first, kept.selection.second);
     const LRESULT firstLine = SendMessageW(handle_, EM_GETFIRSTVISIBLELINE, 0, 0);
-    if (firstLine != kept.firstLine)
+    if (firstLine == kept.firstLine)
+        return;
+    if ((GetWindowLongW(handle_, GWL_STYLE) & ES_MULTILINE) != 0)
         SendMessageW(handle_, EM_LINESCROLL, 0, kept.firstLine - firstLine);
+    else
+        ShowFrom(kept.firstLine, kept.selection);
+}
+
+void TCustomEdit::ShowFrom(LRESULT first, std::pair<DWORD, DWORD> selection) const {
+    // A one-line box scrolls only to keep its caret in view, and for a one-line box the first
+    // visible line is the first visible character. From the box's start, a caret further right
+    // scrolls it at least as far, so the caret that brings `first` to the left edge (or the
+    // nearest beyond it) is found by halving.
+    const auto scrollFromStartTo = [this](LRESULT caret) {
+        SendMessageW(handle_, EM_SETSEL, 0, 0);
+        SendMessageW(handle_, EM_SCROLLCARET, 0, 0);
+        SendMessageW(handle_, EM_SETSEL, static_cast<WPARAM>(caret), caret);
+        SendMessageW(handle_, EM_SCROLLCARET, 0, 0);
+        return SendMessageW(handle_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    };
+    LRESULT low = first, high = GetWindowTextLengthW(handle_);
+    while (low < high) {
+        const LRESULT middle = low + (high - low) / 2;
+        if (scrollFromStartTo(middle) < first)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    scrollFromStartTo(low);
+    // The selection was in view at that scroll: setting it again moves nothing.
+    SendMessageW(handle_, EM_SETSEL, selection.first, static_cast<LPARAM>(selection.second));
 }
 
 void TCustomEdit::SelectAll() const {

@@ -61,6 +61,9 @@ public:
     // Once the batch of moves has been made: what the control keeps across a new layout is put
     // back where the system's control lost it.
     virtual void LaidOut() {}
+    // A new layout that failed: the control takes back the definition and the font it had
+    // before, so that it never holds a font of the failed layout, which goes with the error.
+    void TakeBack(const ControlDefinition& definition, HFONT font);
 
     // Answers a message that the system sent the form about this control (WM_COMMAND,
     // WM_DRAWITEM, WM_CTLCOLOR...); nullopt leaves it to the form's default handling.
@@ -132,7 +135,8 @@ public:
     // Puts the selected text on the clipboard; an empty selection empties the clipboard.
     void CopyToClipboard() const;
 
-    // The selection and the first line shown stay as they were across a new layout.
+    // The selection and the first line shown (in a one-line box the first character) stay as
+    // they were across a new layout.
     HDWP LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves) override;
     void LaidOut() override;
 
@@ -146,6 +150,9 @@ private:
     };
 
     std::pair<DWORD, DWORD> Selection() const; // start and end, as the box reports them
+    // A one-line box scrolled so that `first` is its first visible character, as near as its
+    // scrolling allows, with the selection set again.
+    void ShowFrom(LRESULT first, std::pair<DWORD, DWORD> selection) const;
     bool HasSelection() const;
     std::wstring SelectedText() const;
     // What the user's copy and cut do: nothing at all when nothing is selected.

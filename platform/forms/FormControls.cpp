@@ -125,13 +125,26 @@ void FormControls::LayOut(const FormDefinition& scaled, HFONT formFont) {
         }
         layouts.emplace_back(&*found, font);
     }
-    HDWP moves = BeginDeferWindowPos(static_cast<int>(controls_.size()));
-    if (moves == nullptr)
-        RaiseLastError(L"Cannot lay out the form's controls");
-    for (std::size_t i = 0; i < controls_.size(); ++i)
-        moves = controls_[i]->LayOut(*layouts[i].first, layouts[i].second, moves);
-    if (EndDeferWindowPos(moves) == FALSE)
-        RaiseLastError(L"Cannot lay out the form's controls");
+    // Each control takes its new font before its move; should a move fail half-way, every
+    // control gets its old definition and font back before the new fonts go with the error.
+    std::vector<std::pair<ControlDefinition, HFONT>> before;
+    before.reserve(controls_.size());
+    for (const auto& control : controls_)
+        before.emplace_back(control->Definition(), reinterpret_cast<HFONT>(SendMessageW(
+                                                       control->Handle(), WM_GETFONT, 0, 0)));
+    try {
+        HDWP moves = BeginDeferWindowPos(static_cast<int>(controls_.size()));
+        if (moves == nullptr)
+            RaiseLastError(L"Cannot lay out the form's controls");
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            moves = controls_[i]->LayOut(*layouts[i].first, layouts[i].second, moves);
+        if (EndDeferWindowPos(moves) == FALSE)
+            RaiseLastError(L"Cannot lay out the form's controls");
+    } catch (...) {
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            controls_[i]->TakeBack(before[i].first, before[i].second);
+        throw;
+    }
     for (const auto& control : controls_)
         control->LaidOut();
     fonts_.swap(fonts); // the old fonts go here, held by no control any more

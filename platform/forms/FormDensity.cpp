@@ -80,7 +80,10 @@ LRESULT FormDensity::OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam) {
     if (density == density_) {
         *reinterpret_cast<SIZE*>(lParam) = layout_.Frame;
     } else {
-        asked_.emplace(density, LayoutAt(design_, density));
+        // Asked again for the same density (the system may ask more than once before it
+        // changes), the layout made for the first answer stands.
+        if (!asked_ || asked_->first != density)
+            asked_.emplace(density, LayoutAt(design_, density));
         *reinterpret_cast<SIZE*>(lParam) = asked_->second.Frame;
     }
     return TRUE;
@@ -91,20 +94,25 @@ void FormDensity::LayOut(FormControls& controls, int density, const RECT* sugges
         asked_ && asked_->first == density ? std::move(asked_->second) : LayoutAt(design_, density);
     asked_.reset();
     UniqueFont font = MakeFont(layout.Scaled.Font);
+    // A failure here leaves every control with its old font, which font_ still holds.
     controls.LayOut(layout.Scaled, font.Get());
     std::swap(font_, font); // the old form font goes at the end, held by no control any more
     layout_ = std::move(layout);
     density_ = density;
 
-    // Without a suggestion the window keeps its top left corner.
-    RECT frame = RestoredFrame(form_);
-    if (suggested != nullptr)
-        frame = *suggested;
-    else
-        frame = {frame.left, frame.top, frame.left + layout_.Frame.cx,
-                 frame.top + layout_.Frame.cy};
+    // The window cannot be resized: whatever size the suggestion has (the system sizes it by the
+    // ratio of the densities when it did not ask the window first, or the answer failed), the
+    // window takes its own layout's size, at the suggestion's top left corner. Without a
+    // suggestion it keeps its top left corner.
+    const RECT restored = RestoredFrame(form_);
+    POINT place{restored.left, restored.top};
+    if (suggested != nullptr && !IsIconic(form_))
+        place = {suggested->left, suggested->top};
+    const RECT frame{place.x, place.y, place.x + layout_.Frame.cx, place.y + layout_.Frame.cy};
     if (IsIconic(form_)) {
-        // A minimized window stays where it is; it is restored to the new place and size.
+        // A minimized window stands at the parking place, which is all the system's suggestion
+        // can be about: it is restored where it was, at the new layout's size, and stays
+        // minimized and inactive meanwhile.
         SetRestoredFrame(form_, frame);
     } else if (SetWindowPos(form_, nullptr, frame.left, frame.top, frame.right - frame.left,
                             frame.bottom - frame.top,

@@ -47,11 +47,13 @@ public:
     // it where it stands.
     void OnShow(FormControls& controls);
     // WM_DPICHANGED: the controls laid out and their fonts made at the new density, the window
-    // at the rectangle the system suggests (while minimized, the place it is restored to), and
-    // everything drawn once.
+    // at its own size for it, whatever size the suggested rectangle has, at that rectangle's top
+    // left corner; a minimized window is restored where it was, at that size. Everything is
+    // drawn once. A layout that fails leaves the controls with the fonts they had.
     void OnDpiChanged(FormControls& controls, WPARAM wParam, LPARAM lParam);
     // WM_GETDPISCALEDSIZE: the window's outer size at the new density, so that the rectangle
-    // the system suggests fits it exactly.
+    // the system suggests fits it exactly. The layout made for the answer is kept, for the
+    // same question again and for the change that follows.
     LRESULT OnGetDpiScaledSize(WPARAM wParam, LPARAM lParam);
 
 private:

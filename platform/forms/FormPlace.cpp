@@ -47,6 +47,10 @@ void SetRestoredFrame(HWND window, const RECT& frame) {
     placement.rcNormalPosition = frame;
     const POINT offset = WorkAreaOffset(frame);
     OffsetRect(&placement.rcNormalPosition, -offset.x, -offset.y);
+    // Written back as it is shown, but never activated: SW_SHOWMINIMIZED, which the placement
+    // of a minimized window reads, would take the focus from the program the user is in.
+    if (placement.showCmd == SW_SHOWMINIMIZED)
+        placement.showCmd = SW_SHOWMINNOACTIVE;
     if (SetWindowPlacement(window, &placement) == FALSE)
         RaiseLastError(L"Cannot move the window");
 }

@@ -10,8 +10,8 @@ namespace platform {
 // restored to. Raises when the system cannot tell.
 RECT RestoredFrame(HWND window);
 
-// Sets the place, in screen coordinates, that a minimized or maximized window is restored to;
-// raises when the system refuses.
+// Sets the place, in screen coordinates, that a minimized or maximized window is restored to; a
+// minimized window stays so, and is not activated. Raises when the system refuses.
 void SetRestoredFrame(HWND window, const RECT& frame);
 
 // Moves a window, keeping its size and place in the z-order; raises when the system refuses.
