@@ -314,7 +314,7 @@ TEST_F(SettingsFile, SaveWhileAnIndexerReadsTheFile) {
         Hold(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     const PROCESS_INFORMATION started = StartSave(ExeFolder);
     const Obstacle process(started.hProcess, CloseHandle), thread(started.hThread, CloseHandle);
-    ASSERT_EQ(WaitForSingleObject(started.hProcess, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(started.hProcess, driver::LongWait), WAIT_OBJECT_0);
     DWORD exitCode = 1;
     ASSERT_TRUE(GetExitCodeProcess(started.hProcess, &exitCode));
     ASSERT_EQ(exitCode, 0u);
@@ -378,7 +378,7 @@ TEST_F(SettingsFile, KilledSaveLeavesNoNewFile) {
         } else {
             ResumeThread(started.hThread);
         }
-        ASSERT_EQ(WaitForSingleObject(started.hProcess, 10000), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(started.hProcess, driver::LongWait), WAIT_OBJECT_0);
         if (killed) {
             EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
             EXPECT_EQ(ReadFile(), old);
