@@ -172,18 +172,30 @@ class LoadWhileHeld : public SettingsFile, public testing::WithParamInterface<Lo
 
 TEST_P(LoadWhileHeld, SavesOnlyOverAFileItRead) {
     const LoadHeldCase& c = GetParam();
-    WriteFile(DefaultRecord);
-    platform::UniqueFile holder = Hold(0);
-    std::thread release;
-    if (c.heldFor != 0)
-        release = std::thread([&] {
-            Sleep(c.heldFor);
-            holder.Reset();
-        });
-    EXPECT_EQ(LoadSettings(), c.loads);
-    if (release.joinable())
-        release.join();
-    holder.Reset();
+    // A busy machine can stretch a brief hold past the load's patience (a quarter of a second):
+    // then the case has shown nothing and is tried again.
+    constexpr ULONGLONG Brief = 200;
+    for (int attempt = 1;; ++attempt) {
+        WriteFile(DefaultRecord);
+        platform::UniqueFile holder = Hold(0);
+        std::atomic<ULONGLONG> releasedAt = 0;
+        std::thread release;
+        const ULONGLONG started = GetTickCount64();
+        if (c.heldFor != 0)
+            release = std::thread([&] {
+                Sleep(c.heldFor);
+                holder.Reset();
+                releasedAt = GetTickCount64();
+            });
+        const bool loaded = LoadSettings();
+        if (release.joinable())
+            release.join();
+        holder.Reset();
+        if (c.heldFor != 0 && !loaded && releasedAt - started >= Brief && attempt < 10)
+            continue;
+        EXPECT_EQ(loaded, c.loads) << "the hold ended after " << releasedAt - started << " ms";
+        break;
+    }
 
     Settings = TSettings{0, 1, {}, 500, 1, 2, 1, 1, {}};
     const Bytes unsaved = RecordBytes();
