@@ -86,6 +86,10 @@ case ${JUMBLA_TEST:-} in
             fi
             export DISPLAY=${displays[$desktop]}
             place=$winehome/desktop-$desktop
+            # Two runs of the suite on one build folder each have a desktop K: the second's
+            # test waits for the first's.
+            exec 7>"$winehome/.lock-desktop-$desktop"
+            flock 7
         else
             exec 7>"$winehome/.lock-desktop"
             flock 7
