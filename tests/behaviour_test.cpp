@@ -119,29 +119,16 @@ TEST_F(Program, GenerateCopyAndAutoCopy) {
     EXPECT_EQ(ClipboardText(), std::nullopt);
 }
 
-TEST_F(Program, LengthTexts) {
-    StartWindow();
-    // Pasted by mistake: a text far wider than any screen, quoted only by its start. (Wine's edit
-    // box takes most of a minute to take it in; the box must still come up at once after that.)
-    const std::wstring pasted(200000, L'7');
-    struct Case {
-        std::wstring typed;
-        int length; // -1: the error box below
-        std::wstring box;
-    };
-    const Case cases[] = {
-        {L" 12", 12, {}},
-        {L"$10", 16, {}},
-        {L"0", 0, {}},
-        {L"-3", 0, {}},
-        {L"500", 500, {}},
-        {L"100000", 100000, {}},
-        {L"12 ", -1, L"''12 '' is not a valid integer value."},
-        {L"abc", -1, L"''abc'' is not a valid integer value."},
-        {L"1048577", -1, L"The length must be at most 1048576."},
-        {pasted, -1, L"''" + pasted.substr(0, 40) + L"...'' is not a valid integer value."},
-    };
-    for (const Case& c : cases) {
+// A length typed, and what Generate makes of it: a string that long, or the error box.
+struct LengthCase {
+    std::wstring typed;
+    int length; // -1: the error box below
+    std::wstring box;
+};
+
+class Lengths : public Program {
+protected:
+    void Generate(const LengthCase& c) {
         SCOPED_TRACE(testing::PrintToString(c.typed.substr(0, 50)));
         Type(L"Edit1", c.typed.c_str());
         const std::wstring before = Output();
@@ -165,6 +152,31 @@ TEST_F(Program, LengthTexts) {
         }
         Type(L"Edit1", L"8");
     }
+};
+
+TEST_F(Lengths, TypedTexts) {
+    StartWindow();
+    const LengthCase cases[] = {
+        {L" 12", 12, {}},
+        {L"$10", 16, {}},
+        {L"0", 0, {}},
+        {L"-3", 0, {}},
+        {L"500", 500, {}},
+        {L"100000", 100000, {}},
+        {L"12 ", -1, L"''12 '' is not a valid integer value."},
+        {L"abc", -1, L"''abc'' is not a valid integer value."},
+        {L"1048577", -1, L"The length must be at most 1048576."},
+    };
+    for (const LengthCase& c : cases)
+        Generate(c);
+}
+
+TEST_F(Lengths, PastedTextFarWiderThanAnyScreen) {
+    StartWindow();
+    // Pasted by mistake: a text far wider than any screen, quoted only by its start. (Wine's edit
+    // box takes most of a minute to take it in; the box must still come up at once after that.)
+    const std::wstring pasted(200000, L'7');
+    Generate({pasted, -1, L"''" + pasted.substr(0, 40) + L"...'' is not a valid integer value."});
 }
 
 // The system's question whether the session may end, asked as the system asks it, with a

@@ -258,7 +258,7 @@ TEST_F(EndSessionReason, RefusalOnItsOwnIsShownOnceTheQueryIsAnswered) {
     EXPECT_TRUE(ShownBoxes().empty()) << "the box came before the answer";
     User user;
     // The box comes from the message loop, once the query is answered.
-    PumpUntil([&] { return user.Count() > 0; }, 10000);
+    PumpUntil([&] { return user.Count() > 0; }, 30000);
     const std::vector<Seen> seen = user.Stop();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Message, Refusal);
@@ -287,7 +287,7 @@ TEST_F(EndSessionReason, RefusalBehindAnUnrelatedBoxIsShownOnceThatBoxCloses) {
         });
         SendMessageW(Form1->Button2->Handle(), BM_CLICK, 0, 0); // returns once its box is closed
         clipboard.reset();
-        PumpUntil([&] { return user.Count() >= 2; }, 10000);
+        PumpUntil([&] { return user.Count() >= 2; }, 30000);
         const std::vector<Seen> seen = user.Stop();
         EXPECT_EQ(answer, FALSE);
         ASSERT_EQ(seen.size(), 2u);

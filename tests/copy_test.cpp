@@ -203,7 +203,9 @@ TEST_F(Copying, BusyClipboardIsReportedAndTheWindowGoesOn) {
         EXPECT_EQ(ClipboardText(), Sentinel);
         EXPECT_EQ(jumbla->Text(box), text);
 
-        // The window carries on: once the clipboard is free, the same keys copy.
+        // The window carries on: once the box has gone and the window is active again with the
+        // focus back in the box, the same keys copy.
+        ASSERT_TRUE(driver::WaitUntil([&] { return jumbla->BoxCount() == 0; })) << "box stays";
         ASSERT_TRUE(driver::BringToFront(jumbla->Window()));
         ASSERT_TRUE(driver::WaitForFocus(jumbla->Window(), box));
         PressKeys({VK_CONTROL, c.key});

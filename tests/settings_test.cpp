@@ -172,18 +172,30 @@ class LoadWhileHeld : public SettingsFile, public testing::WithParamInterface<Lo
 
 TEST_P(LoadWhileHeld, SavesOnlyOverAFileItRead) {
     const LoadHeldCase& c = GetParam();
-    WriteFile(DefaultRecord);
-    platform::UniqueFile holder = Hold(0);
-    std::thread release;
-    if (c.heldFor != 0)
-        release = std::thread([&] {
-            Sleep(c.heldFor);
-            holder.Reset();
-        });
-    EXPECT_EQ(LoadSettings(), c.loads);
-    if (release.joinable())
-        release.join();
-    holder.Reset();
+    // A busy machine can stretch a brief hold past the load's patience (a quarter of a second):
+    // then the case has shown nothing and is tried again.
+    constexpr ULONGLONG Brief = 200;
+    for (int attempt = 1;; ++attempt) {
+        WriteFile(DefaultRecord);
+        platform::UniqueFile holder = Hold(0);
+        std::atomic<ULONGLONG> releasedAt = 0;
+        std::thread release;
+        const ULONGLONG started = GetTickCount64();
+        if (c.heldFor != 0)
+            release = std::thread([&] {
+                Sleep(c.heldFor);
+                holder.Reset();
+                releasedAt = GetTickCount64();
+            });
+        const bool loaded = LoadSettings();
+        if (release.joinable())
+            release.join();
+        holder.Reset();
+        if (c.heldFor != 0 && !loaded && releasedAt - started >= Brief && attempt < 10)
+            continue;
+        EXPECT_EQ(loaded, c.loads) << "the hold ended after " << releasedAt - started << " ms";
+        break;
+    }
 
     Settings = TSettings{0, 1, {}, 500, 1, 2, 1, 1, {}};
     const Bytes unsaved = RecordBytes();
@@ -314,7 +326,7 @@ TEST_F(SettingsFile, SaveWhileAnIndexerReadsTheFile) {
         Hold(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     const PROCESS_INFORMATION started = StartSave(ExeFolder);
     const Obstacle process(started.hProcess, CloseHandle), thread(started.hThread, CloseHandle);
-    ASSERT_EQ(WaitForSingleObject(started.hProcess, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(started.hProcess, driver::LongWait), WAIT_OBJECT_0);
     DWORD exitCode = 1;
     ASSERT_TRUE(GetExitCodeProcess(started.hProcess, &exitCode));
     ASSERT_EQ(exitCode, 0u);
@@ -378,7 +390,7 @@ TEST_F(SettingsFile, KilledSaveLeavesNoNewFile) {
         } else {
             ResumeThread(started.hThread);
         }
-        ASSERT_EQ(WaitForSingleObject(started.hProcess, 10000), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(started.hProcess, driver::LongWait), WAIT_OBJECT_0);
         if (killed) {
             EXPECT_EQ(FolderContents(), std::vector<std::wstring>{L"jumbla.dat"});
             EXPECT_EQ(ReadFile(), old);

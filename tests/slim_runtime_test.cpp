@@ -73,7 +73,7 @@ TEST(SlimRuntime, SharedMutexReadersShare) {
             std::shared_lock alsoFirst(first);
             std::shared_lock alsoSecond(second);
         });
-        status = reader.wait_for(std::chrono::seconds(5));
+        status = reader.wait_for(std::chrono::seconds(30));
     }
     EXPECT_EQ(status, std::future_status::ready) << "a reader waited for another reader";
 }

@@ -19,7 +19,7 @@ namespace {
 const COLORREF DesignedGreen = RGB(0, 128, 0);
 
 // Handles this thread's messages for a while, or until the condition holds.
-bool PumpUntil(const std::function<bool()>& condition, DWORD milliseconds = 3000) {
+bool PumpUntil(const std::function<bool()>& condition, DWORD milliseconds = 30000) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     for (;;) {
         MSG message;

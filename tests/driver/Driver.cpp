@@ -94,20 +94,28 @@ public:
     OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
 };
 
+// The box's message: the static text that is not the icon.
+std::wstring BoxMessage(HWND box) {
+    std::wstring message;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_ICON) == 0 &&
+            !WindowText(child).empty())
+            message = WindowText(child);
+    }
+    return message;
+}
+
+// Reads a box once it is up, in front with its message, and closes it. A box that does not come
+// in front is read all the same after a while, so that the test sees where it is.
 std::optional<Box> ReadAndCloseBox(HWND box) {
+    WaitUntil([box] { return GetForegroundWindow() == box && !BoxMessage(box).empty(); }, 5000);
     RECT frame{};
     GetWindowRect(box, &frame);
-    Box read{WindowText(box), {}, GetWindow(box, GW_OWNER), frame.right - frame.left};
+    Box read{WindowText(box), BoxMessage(box), GetWindow(box, GW_OWNER), frame.right - frame.left};
     read.Minimized = IsIconic(box) != FALSE;
     read.Maximized = IsZoomed(box) != FALSE;
     read.InFront = GetForegroundWindow() == box;
-    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        // The message is the static text that is not the icon.
-        if (ClassOf(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_ICON) == 0 &&
-            !WindowText(child).empty())
-            read.Text = WindowText(child);
-    }
     read.ReadAt = GetTickCount64();
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return read;
@@ -216,10 +224,8 @@ bool Jumbla::HasWindowOfClass(const wchar_t* className) const {
 std::optional<Box> Jumbla::WaitForBoxAndClose(DWORD milliseconds) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     while (GetTickCount64() < end) {
-        if (HWND box = FindTopLevel(process_.dwProcessId, L"#32770", true)) {
-            Sleep(100); // let the box finish drawing its texts
+        if (HWND box = FindTopLevel(process_.dwProcessId, L"#32770", true))
             return ReadAndCloseBox(box);
-        }
         Sleep(20);
     }
     return std::nullopt;
@@ -263,9 +269,9 @@ Jumbla::Sent Jumbla::Send(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     // While the message is being handled, any error box it shows is read and closed.
     for (;;) {
         if (HWND box = FindTopLevel(process_.dwProcessId, L"#32770", true)) {
-            Sleep(100);
             sent.Boxes.push_back(*ReadAndCloseBox(box));
-            Sleep(100);
+            // The box is read once: wait until it has gone before looking for the next.
+            WaitUntil([box] { return !IsWindow(box) || !IsWindowVisible(box); });
             continue;
         }
         if (done)

@@ -14,6 +14,13 @@
 
 namespace driver {
 
+// How long a wait for something the program does lasts before the test calls it a hang: far
+// longer than a busy machine, running the whole suite side by side, ever takes, so that only a
+// fault reaches it. A start or an end of the program waits longer, since Wine may be starting
+// the prefix's services meanwhile.
+inline constexpr DWORD Wait = 30000;
+inline constexpr DWORD LongWait = 60000;
+
 using Bytes = std::vector<std::uint8_t>;
 
 // The folder of the running test program, where jumbla.exe is built beside it.
@@ -48,11 +55,11 @@ public:
     Jumbla& operator=(const Jumbla&) = delete;
 
     // The main window, once it is visible; nullptr if none showed within the time.
-    HWND WaitForWindow(DWORD milliseconds = 15000);
+    HWND WaitForWindow(DWORD milliseconds = LongWait);
     // The exit code, once the process has ended; nullopt if it did not end within the time.
-    std::optional<DWORD> WaitForExit(DWORD milliseconds = 15000);
+    std::optional<DWORD> WaitForExit(DWORD milliseconds = LongWait);
     // An error box of the process, read and closed with OK; nullopt if none showed in time.
-    std::optional<Box> WaitForBoxAndClose(DWORD milliseconds = 10000);
+    std::optional<Box> WaitForBoxAndClose(DWORD milliseconds = Wait);
     bool HasBox();
     // How many error boxes the process has, shown or hidden.
     std::size_t BoxCount() const;
@@ -105,7 +112,7 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className, boo
 bool RunsUnderWine();
 
 // Polls until the condition holds or the time is up; tells whether it held.
-bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = 5000);
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds = Wait);
 
 // The settings file's 20 bytes for the given values, gaps zero.
 Bytes SettingsBytes(bool numbers, bool symbols, std::int32_t length, std::int32_t top,

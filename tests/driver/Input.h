@@ -2,6 +2,8 @@
 
 // Real input, as a user gives it: key presses and mouse clicks through SendInput, which reach
 // the foreground window by the system's own route, and the focus as the system sees it.
+#include "tests/driver/Driver.h"
+
 #include <windows.h>
 
 #include <initializer_list>
@@ -22,7 +24,7 @@ void ClickOn(HWND window, Button button = Button::Left);
 HWND FocusOf(HWND window);
 
 // Waits until the focus on the window's thread is `expected`; tells whether it came in time.
-bool WaitForFocus(HWND window, HWND expected, DWORD milliseconds = 5000);
+bool WaitForFocus(HWND window, HWND expected, DWORD milliseconds = Wait);
 
 // Presses Tab, each time waiting for the focus to move, until it comes to `target`; false if it
 // does not within one round of the window's controls.

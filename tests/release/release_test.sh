@@ -90,19 +90,32 @@ fi
 grep -q JUMBLA_SIGNING_PASSWORD_FILE "$work/refused" ||
     fail "the refusal does not name the password file"
 
+# The three releases are made side by side, each in folders of its own; each one's output is
+# shown once all have ended, in order.
 release() {
-    local start=$SECONDS
-    "$@"
-    echo "release.sh took $((SECONDS - start)) s"
+    local name=$1 start=$SECONDS
+    shift
+    "$@" >"$work/$name.log" 2>&1
+    echo "release.sh took $((SECONDS - start)) s" >>"$work/$name.log"
 }
-release env -u SOURCE_DATE_EPOCH TZ=UTC "$a/scripts/release.sh" "$base_url" | tee "$work/a.log"
-grep -q "not signed" "$work/a.log" || fail "the unsigned release does not say so"
-(umask 077 && release env -u SOURCE_DATE_EPOCH TZ=America/St_Johns "$c/scripts/release.sh" \
-    "$base_url")
+release a env -u SOURCE_DATE_EPOCH TZ=UTC "$a/scripts/release.sh" "$base_url" &
+made_a=$!
+(umask 077 && release c env -u SOURCE_DATE_EPOCH TZ=America/St_Johns "$c/scripts/release.sh" \
+    "$base_url") &
+made_c=$!
 # Signed without a time stamp, and without a download address: no manifests, and a word on why.
-(umask 077 && release env -u JUMBLA_TIMESTAMP_URL SOURCE_DATE_EPOCH="$time" TZ=Asia/Kathmandu \
+(umask 077 && release b env -u JUMBLA_TIMESTAMP_URL SOURCE_DATE_EPOCH="$time" TZ=Asia/Kathmandu \
     JUMBLA_SIGNING_KEY="$keys/code.p12" JUMBLA_SIGNING_PASSWORD_FILE="$keys/password" \
-    "$b/scripts/release.sh") 2>&1 | tee "$work/b.log"
+    "$b/scripts/release.sh") &
+made_b=$!
+made=true
+for name in a c b; do
+    pid_name=made_$name
+    wait "${!pid_name}" || made=false
+    cat "$work/$name.log"
+done
+[ "$made" = true ] || fail "a release failed"
+grep -q "not signed" "$work/a.log" || fail "the unsigned release does not say so"
 grep -q BASE_URL "$work/b.log" || fail "the release without an address does not say why"
 grep -q "Warning: no JUMBLA_TIMESTAMP_URL" "$work/b.log" ||
     fail "the release signed without a time stamp does not warn"
