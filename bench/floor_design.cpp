@@ -97,8 +97,8 @@ std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition, HWND 
 
 // The window and what it draws with, for the life of the window.
 struct Floor {
-    Floor(FormDefinition designed, FormLayout layout)
-        : designed(std::move(designed)), design(std::move(layout.Scaled)), colors(design),
+    Floor(FormDefinition asDesigned, FormLayout layout)
+        : designed(std::move(asDesigned)), design(std::move(layout.Scaled)), colors(design),
           formFont(MakeFont(design.Font)) {}
 
     const FormDefinition designed; // as designed, which every new density is laid out from
@@ -166,8 +166,11 @@ struct Floor {
         std::swap(formFont, newFormFont); // the old fonts go here, held by no control any more
         fonts.swap(newFonts);
         design = std::move(layout.Scaled);
+        // Its erase waits for the one redraw below; without SWP_DEFERERASE the system erases the
+        // window and every control at once as it grows or shrinks, and the redraw then again.
         if (SetWindowPos(window, nullptr, suggested.left, suggested.top, layout.Frame.cx,
-                         layout.Frame.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS) == FALSE)
+                         layout.Frame.cy,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_DEFERERASE) == FALSE)
             RaiseLastError(L"Cannot move the window");
         if (dearer > 0)
             for (const double until = bench::Now() + dearer; bench::Now() < until;) {
