@@ -79,12 +79,15 @@ RECT TControl::Place() const {
 
 HDWP TControl::LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves) {
     definition_ = scaled;
-    // Not drawn now: the form draws itself and every control once, when all have moved.
+    // Not drawn now: the form draws itself and every control once, when all have moved. Nor is
+    // the form erased after each move (SWP_DEFERERASE), which would ask the window server of
+    // every window of the form whether it has anything to erase.
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     const RECT place = Place();
     moves = DeferWindowPos(moves, handle_, nullptr, place.left, place.top, place.right - place.left,
                            place.bottom - place.top,
-                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS |
+                               SWP_DEFERERASE);
     if (moves == nullptr)
         RaiseLastError({L"Cannot lay out the control ", definition_.Name});
     return moves;
