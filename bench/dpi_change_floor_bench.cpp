@@ -3,8 +3,10 @@
 // 144 and 192 pixels per inch from a prefix of 144, and each timed in its own process by the same
 // code: from WM_DPICHANGED to the window painted whole. The runs take turns (the window, the
 // floor, the floor, the window, ...), so that the machine's load falls on both alike, and each
-// figure is the median of the runs after a warm-up. Before any run counts, the floor is seen to
-// lay out its window and every control as the window does at each density.
+// figure is the median of the runs after a warm-up; the ratio is the median of the ratios of the
+// changes made one after the other, which a load that comes and goes touches least. Before any run
+// counts, the floor is seen to lay out its window and every control as the window does at each
+// density.
 //   dpi_change_floor_bench [dearer MS]   the floor made MS milliseconds dearer at each change
 #include "bench/DensityChange.h"
 #include "platform/forms/Application.h"
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
     if (floor == nullptr)
         Fail("the floor shows no window");
 
-    std::map<int, std::vector<double>> windowTimes, floorTimes;
+    std::map<int, std::vector<double>> windowTimes, floorTimes, ratios;
     for (int run = 0; run < Warmup + Runs; ++run) {
         for (const int density : Cycle) {
             // Each goes first every other time, so that neither always follows the other.
@@ -133,15 +135,16 @@ int main(int argc, char** argv) {
             }
             windowTimes[density].push_back(windowTook);
             floorTimes[density].push_back(floorTook);
+            ratios[density].push_back(windowTook / floorTook);
         }
     }
 
     const char* const dearer = floorArguments.empty() ? "" : " made dearer";
     for (const auto& [density, times] : windowTimes) {
-        const double mine = Median(times), its = Median(floorTimes[density]);
         std::printf("density change to %d ppi in a %d ppi prefix: %.2f ms, floor%s %.2f ms, "
                     "ratio %.2f\n",
-                    density, platform::SystemDensity(), mine, dearer, its, mine / its);
+                    density, platform::SystemDensity(), Median(times), dearer,
+                    Median(floorTimes[density]), Median(ratios[density]));
     }
     return 0;
 }
