@@ -3,36 +3,22 @@
 // drawn), which a start pays. Run in a Wine prefix of the density measured (JUMBLA_DPI): the
 // first layouts are made there, and each change comes to it from twice the density and back.
 // Each figure is the median of repeated runs after a warm-up.
+#include "bench/DensityChange.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DpiAwareness.h"
 #include "window/Unit1.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER counter{}, frequency{};
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Everything the window has to paint, painted now, as the screen would show it.
-void DrawNow(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-}
+using bench::DrawNow;
+using bench::Median;
+using bench::Now;
 
 void ChangeTo(HWND window, int density) {
     SIZE size{};

@@ -6,9 +6,16 @@
 // fonts and colours at the screen's density, and a fixed string in the read-only box. Shown, it
 // gets the icon and the boxes' names for screen readers as the window does, and the logo is
 // decoded once the first paint is done and then drawn, by the window's own decoder.
+// Told of a new density (WM_DPICHANGED), it does the least such a change needs: the design laid
+// out at that density by the form layer's rule (its check boxes fitted to their captions), the
+// fonts made for it and the old ones deleted once no control holds them, every control moved in
+// one batch, the window at the suggested place with the layout's size, and one redraw.
 // With "auto" the window stays hidden, the string is copied and the program ends; with
 // "auto random" it also loads the system's random number generator from the system folder and
-// draws from it first, as every generation must.
+// draws from it first, as every generation must. Shown, it times a change of density whenever the
+// bench asks (bench::TimedChangeMessage); with "dearer MS" each change costs MS milliseconds
+// more, to show that the bench sees the work.
+#include "bench/DensityChange.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
@@ -25,6 +32,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstring>
@@ -89,13 +97,17 @@ std::unique_ptr<TControl> MakeControl(const ControlDefinition& definition, HWND 
 
 // The window and what it draws with, for the life of the window.
 struct Floor {
-    explicit Floor(FormDefinition scaled)
-        : design(std::move(scaled)), colors(design), formFont(MakeFont(design.Font)) {}
+    Floor(FormDefinition asDesigned, FormLayout layout)
+        : designed(std::move(asDesigned)), design(std::move(layout.Scaled)), colors(design),
+          formFont(MakeFont(design.Font)) {}
 
-    const FormDefinition design;
+    const FormDefinition designed; // as designed, which every new density is laid out from
+    FormDefinition design;         // at the window's density
     const FormColors colors;
-    const UniqueFont formFont;
+    UniqueFont formFont;
     std::vector<UniqueFont> fonts;
+    bench::SuggestedSizes sizes{designed}; // for the bench's timed changes
+    double dearer = 0;                     // milliseconds each change of density is made dearer by
     std::vector<std::unique_ptr<TControl>> controls;
     std::optional<Picture> picture;
     bool decodeRequested = false;
@@ -129,8 +141,59 @@ struct Floor {
         InvalidateRect(control, nullptr, FALSE);
     }
 
+    // A new density: the layout, its fonts, one batch of moves, the window's place and size, and
+    // one redraw of everything.
+    void OnDpiChanged(int density, const RECT& suggested) {
+        FormLayout layout = LayoutAt(designed, density);
+        UniqueFont newFormFont = MakeFont(layout.Scaled.Font);
+        std::vector<UniqueFont> newFonts;
+        HDWP moves = BeginDeferWindowPos(static_cast<int>(controls.size()));
+        if (moves == nullptr)
+            RaiseLastError(L"Cannot lay out the controls");
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            ControlDefinition control = layout.Scaled.Controls[i]; // made in the design's order
+            control.Left += layout.Scaled.BorderWidth;
+            control.Top += layout.Scaled.BorderWidth;
+            HFONT font = newFormFont.Get();
+            if (control.Font) {
+                newFonts.push_back(MakeFont(*control.Font));
+                font = newFonts.back().Get();
+            }
+            // The plain move and font of any control, without what the form layer's own keeps.
+            moves = controls[i]->TControl::LayOut(control, font, moves);
+        }
+        if (EndDeferWindowPos(moves) == FALSE)
+            RaiseLastError(L"Cannot lay out the controls");
+        std::swap(formFont, newFormFont); // the old fonts go here, held by no control any more
+        fonts.swap(newFonts);
+        design = std::move(layout.Scaled);
+        // Its erase waits for the one redraw below; without SWP_DEFERERASE the system erases the
+        // window and every control at once as it grows or shrinks, and the redraw then again.
+        if (SetWindowPos(window, nullptr, suggested.left, suggested.top, layout.Frame.cx,
+                         layout.Frame.cy,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_DEFERERASE) == FALSE)
+            RaiseLastError(L"Cannot move the window");
+        if (dearer > 0)
+            for (const double until = bench::Now() + dearer; bench::Now() < until;) {
+            }
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+
+    // The bench's request: one change of density, timed here as the bench times the window's.
+    LRESULT TimedChange(int density, POINT place) {
+        const SIZE size = sizes.At(density);
+        const auto took = bench::TimedChange(window, density, place, size);
+        return took ? static_cast<LRESULT>(*took * 1000.0) : -1;
+    }
     LRESULT Answer(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
+        case WM_DPICHANGED:
+            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case bench::TimedChangeMessage:
+            return TimedChange(static_cast<int>(wParam),
+                               {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -244,10 +307,13 @@ int Run(const wchar_t* commandLine) {
     DeclarePerMonitorDpiAware();
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     LoadCommonControls();
-    FormLayout layout =
-        LayoutAt(ParseFormDefinition(ProgramTextResource(L"TFORM1")), SystemDensity());
-    Floor floor(std::move(layout.Scaled));
-    CreateWindowOf(floor, layout.Frame);
+    FormDefinition designed = ParseFormDefinition(ProgramTextResource(L"TFORM1"));
+    FormLayout layout = LayoutAt(designed, SystemDensity());
+    const SIZE frame = layout.Frame;
+    Floor floor(std::move(designed), std::move(layout));
+    if (std::wcsncmp(commandLine, L"dearer ", 7) == 0)
+        floor.dearer = std::wcstod(commandLine + 7, nullptr);
+    CreateWindowOf(floor, frame);
     CreateControls(floor);
 
     if (std::wcscmp(commandLine, L"auto random") == 0) {

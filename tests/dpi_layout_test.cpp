@@ -3,7 +3,6 @@
 // every control still holds a live font, the one it had before; a one-line box that loses its
 // scroll position to the new font is given it back.
 #include "platform/forms/Application.h"
-#include "platform/forms/CommonControls.h"
 #include "platform/forms/DpiAwareness.h"
 #include "tests/driver/ScreenScale.h"
 #include "window/Unit1.h"
@@ -99,9 +98,10 @@ TEST(LayoutInProcess, AFailureHalfWayLeavesEveryControlWithALiveFont) {
 
 // A one-line box that scrolls back to its start whenever it takes a font, as a system's box may
 // (Wine's keeps its place by itself).
-LRESULT CALLBACK BackToTheStartOnANewFont(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                          UINT_PTR, DWORD_PTR) {
-    const LRESULT result = platform::WindowSubclassing().Default(box, message, wParam, lParam);
+// The box's own procedure, under the test's while the test's is on top.
+WNDPROC boxProcedure = nullptr;
+LRESULT CALLBACK BackToTheStartOnANewFont(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(boxProcedure, box, message, wParam, lParam);
     if (message == WM_SETFONT) {
         SendMessageW(box, EM_SETSEL, 0, 0);
         SendMessageW(box, EM_SCROLLCARET, 0, 0);
@@ -121,7 +121,9 @@ TEST(LayoutInProcess, AOneLineBoxKeepsItsFirstVisibleCharacter) {
     for (int i = 0; i < 9; ++i)
         text += L"0123456789";
     form.Edit2->SetText(text);
-    ASSERT_TRUE(platform::WindowSubclassing().Set(box, BackToTheStartOnANewFont, 1, 0));
+    boxProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BackToTheStartOnANewFont)));
+    ASSERT_NE(boxProcedure, nullptr);
     const int start = driver::ScreenDensity();
     // The caret moved one character at a time, as the Right and Left keys move it: from the
     // start to the end, then back part of the way.
@@ -154,7 +156,7 @@ TEST(LayoutInProcess, AOneLineBoxKeepsItsFirstVisibleCharacter) {
             EXPECT_EQ(selectionEnd, static_cast<DWORD>(caret));
         }
     }
-    platform::WindowSubclassing().Remove(box, BackToTheStartOnANewFont, 1);
+    SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(boxProcedure));
 }
 
 } // namespace

@@ -14,17 +14,6 @@ HMODULE CommonControlsLibrary() {
     return comctl32;
 }
 
-// The library that a program without a manifest gets (version 5.8) may export the subclassing
-// functions by ordinal only; their ordinals are the same in every version.
-template <typename Function> Function* SubclassFunction(const char* name, WORD ordinal) {
-    const HMODULE comctl32 = CommonControlsLibrary();
-    if (Function* const byName = FindProcedure<Function>(comctl32, name))
-        return byName;
-    if (Function* const byOrdinal = FindProcedure<Function>(comctl32, MAKEINTRESOURCEA(ordinal)))
-        return byOrdinal;
-    RaiseMissingProcedure(name);
-}
-
 } // namespace
 
 void LoadCommonControls() {
@@ -36,14 +25,6 @@ void LoadCommonControls() {
     }();
     if (!registered)
         throw Exception(L"Cannot register the common controls");
-}
-
-const WindowSubclassFunctions& WindowSubclassing() {
-    static const WindowSubclassFunctions functions{
-        SubclassFunction<decltype(SetWindowSubclass)>("SetWindowSubclass", 410),
-        SubclassFunction<decltype(RemoveWindowSubclass)>("RemoveWindowSubclass", 412),
-        SubclassFunction<decltype(DefSubclassProc)>("DefSubclassProc", 413)};
-    return functions;
 }
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/forms/Controls.h"
 
 #include "platform/forms/Application.h"
-#include "platform/forms/CommonControls.h"
 #include "platform/forms/FormMessages.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Exception.h"
@@ -15,8 +14,9 @@ namespace platform {
 
 namespace {
 
-// Identifies the control's own subclass among those of its window.
-constexpr UINT_PTR ControlSubclassId = 1;
+// Where the window keeps the procedure under the control's own, for a window that outlives its
+// control while another procedure was put on top of the control's.
+constexpr wchar_t PreviousProcedureProperty[] = L"platform.TControl.Previous";
 
 bool IsArrowKey(WPARAM key) {
     return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
@@ -25,23 +25,51 @@ bool IsArrowKey(WPARAM key) {
 } // namespace
 
 TControl::~TControl() {
-    if (handle_ != nullptr) // only while the window is there; its end removes the subclass itself
-        WindowSubclassing().Remove(handle_, &TControl::SubclassProcedure, ControlSubclassId);
+    if (handle_ != nullptr) // only while the window is there; its end gives it back itself
+        GiveBack();
 }
 
 void TControl::Create(HWND form, int id, HFONT font, const FormColors& colors) {
     colors_ = &colors;
     const WindowKind kind = Kind();
     const DWORD style = WS_CHILD | WS_VISIBLE | kind.Style | (definition_.TabStop ? WS_TABSTOP : 0);
-    const HWND window = CreateWindowExW(kind.ExStyle, kind.ClassName, L"", style, definition_.Left,
-                                        definition_.Top, definition_.Width, definition_.Height,
-                                        form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                        GetModuleHandleW(nullptr), nullptr);
-    if (window == nullptr)
+    handle_ = CreateWindowExW(kind.ExStyle, kind.ClassName, L"", style, definition_.Left,
+                              definition_.Top, definition_.Width, definition_.Height, form,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (handle_ == nullptr)
         RaiseLastError({L"Cannot create the control ", definition_.Name});
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    Subclass(window);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     Created();
+}
+
+void TControl::TakeOver() {
+    const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle_, GWLP_WNDPROC));
+    if (previous == nullptr ||
+        SetPropW(handle_, PreviousProcedureProperty, reinterpret_cast<HANDLE>(previous)) == FALSE)
+        RaiseLastError({L"Cannot take over the control ", definition_.Name});
+    previous_ = previous;
+    SetLastError(ERROR_SUCCESS);
+    if (SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)) == 0 &&
+        GetLastError() != ERROR_SUCCESS)
+        RaiseLastError({L"Cannot take over the control ", definition_.Name});
+    if (SetWindowLongPtrW(handle_, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(&TControl::WindowProcedure)) == 0)
+        RaiseLastError({L"Cannot take over the control ", definition_.Name});
+}
+
+void TControl::GiveBack() {
+    // A procedure put on top of the control's own is left in place: it hands the messages down,
+    // and the control's procedure then passes them on to the one under it.
+    if (previous_ != nullptr && GetWindowLongPtrW(handle_, GWLP_WNDPROC) ==
+                                    reinterpret_cast<LONG_PTR>(&TControl::WindowProcedure)) {
+        // Failures are left alone: the window is ending or its object is going, and nothing the
+        // control could do would keep them.
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        RemovePropW(handle_, PreviousProcedureProperty);
+    }
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    handle_ = nullptr;
 }
 
 RECT TControl::Place() const {
@@ -51,12 +79,15 @@ RECT TControl::Place() const {
 
 HDWP TControl::LayOut(const ControlDefinition& scaled, HFONT font, HDWP moves) {
     definition_ = scaled;
-    // Not drawn now: the form draws itself and every control once, when all have moved.
+    // Not drawn now: the form draws itself and every control once, when all have moved. Nor is
+    // the form erased after each move (SWP_DEFERERASE), which would ask the window server of
+    // every window of the form whether it has anything to erase.
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     const RECT place = Place();
     moves = DeferWindowPos(moves, handle_, nullptr, place.left, place.top, place.right - place.left,
                            place.bottom - place.top,
-                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS |
+                               SWP_DEFERERASE);
     if (moves == nullptr)
         RaiseLastError({L"Cannot lay out the control ", definition_.Name});
     return moves;
@@ -68,31 +99,33 @@ void TControl::TakeBack(const ControlDefinition& definition, HFONT font) {
     LaidOut();
 }
 
-void TControl::Subclass(HWND window) {
-    if (WindowSubclassing().Set(window, &TControl::SubclassProcedure, ControlSubclassId,
-                                reinterpret_cast<DWORD_PTR>(this)) == FALSE)
-        throw Exception(L"Cannot take over the control " + definition_.Name);
-    handle_ = window;
-}
-
-LRESULT CALLBACK TControl::SubclassProcedure(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam, UINT_PTR id, DWORD_PTR control) {
-    auto* const self = reinterpret_cast<TControl*>(control);
-    if (self == nullptr)
-        return WindowSubclassing().Default(window, message, wParam, lParam);
+LRESULT CALLBACK TControl::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    auto* const self = reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        // The control is gone while another procedure stays on top of its own: the messages go
+        // on to the procedure that was under it.
+        const auto previous =
+            reinterpret_cast<WNDPROC>(GetPropW(window, PreviousProcedureProperty));
+        if (message == WM_NCDESTROY)
+            RemovePropW(window, PreviousProcedureProperty);
+        return previous != nullptr ? CallWindowProcW(previous, window, message, wParam, lParam)
+                                   : DefWindowProcW(window, message, wParam, lParam);
+    }
     if (message == WM_NCDESTROY) {
-        // The window's last message: from here on it no longer reaches the object. Each subclass
-        // removes itself, and the system's procedure answers.
-        WindowSubclassing().Remove(window, &TControl::SubclassProcedure, id);
-        self->handle_ = nullptr;
-        return WindowSubclassing().Default(window, message, wParam, lParam);
+        // The window's last message: from here on it no longer reaches the object, and the
+        // procedure under the control's own answers it.
+        const WNDPROC previous = self->previous_;
+        self->GiveBack();
+        RemovePropW(window, PreviousProcedureProperty); // gone already where it was given back
+        return CallWindowProcW(previous, window, message, wParam, lParam);
     }
     // A refused copy, for one, is reported, and the control goes on.
     return ReportingErrors([&] { return self->HandleMessage(message, wParam, lParam); });
 }
 
 LRESULT TControl::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return WindowSubclassing().Default(handle_, message, wParam, lParam);
+    return CallWindowProcW(previous_, handle_, message, wParam, lParam);
 }
 
 LRESULT TControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

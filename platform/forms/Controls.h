@@ -50,6 +50,13 @@ public:
     // Ties the control to the others of its form once all exist; `find` gives the control of a
     // name, or nullptr.
     virtual void Connect(const std::function<const TControl*(const std::wstring&)>& find) const;
+    // Once the form's controls are tied to each other: from here on the window's messages come
+    // through the control first. Its own procedure goes on top of whatever the window has by then
+    // (the spin arrows subclass their box as they are tied to it), so that it is the first to
+    // take itself out at the window's end, and each under it then does the same. Its object is
+    // found from the window's own data, without the per-message look-up of the common controls'
+    // subclassing, which asks the window server each time under Wine.
+    void TakeOver();
 
     // The system's colours have changed and the form has taken its own again.
     virtual void OnColorsChanged() {}
@@ -98,14 +105,13 @@ protected:
     HWND handle_ = nullptr;
 
 private:
-    static LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam, UINT_PTR id, DWORD_PTR control);
-    // Takes the window's messages through SubclassProcedure first, by the common controls' own
-    // subclassing, which the spin arrows use on their box too: each subclass then removes itself
-    // at the window's end whatever the order, and the system's procedure comes back last.
-    void Subclass(HWND window);
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    // Gives the window back the procedure it had before TakeOver, and ends its tie to the object.
+    void GiveBack();
 
     const FormColors* colors_ = nullptr;
+    WNDPROC previous_ = nullptr; // the procedure under the control's own, once taken over
 };
 
 // A check box. The arrow keys move the focus on, and never toggle it.

@@ -106,6 +106,8 @@ void FormControls::Create(HWND form, const FormDefinition& definition, HFONT for
     };
     for (const auto& control : controls_)
         control->Connect(find);
+    for (const auto& control : controls_)
+        control->TakeOver();
 }
 
 void FormControls::LayOut(const FormDefinition& scaled, HFONT formFont) {

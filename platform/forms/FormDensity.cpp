@@ -116,11 +116,13 @@ void FormDensity::LayOut(FormControls& controls, int density, const RECT* sugges
         SetRestoredFrame(form_, frame);
     } else if (SetWindowPos(form_, nullptr, frame.left, frame.top, frame.right - frame.left,
                             frame.bottom - frame.top,
-                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS) == FALSE) {
+                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_DEFERERASE) ==
+               FALSE) {
         RaiseLastError(L"Cannot move the form");
     }
-    // The one drawing of the new layout: the frame, the face and every control. A failure leaves
-    // it to the next paint.
+    // The one drawing of the new layout: the frame, the face and every control, erased here and
+    // not as the window changed size (SWP_DEFERERASE above), which would draw them all twice. A
+    // failure leaves it to the next paint.
     RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
