@@ -305,6 +305,11 @@ TEST_F(DensityChange, TheStringBoxKeepsItsFirstVisibleCharacter) {
         PressKeys({VK_END});
         for (int i = 0; i < scrolled.lefts; ++i)
             PressKeys({VK_LEFT});
+        // The keys arrive as the box takes them: the caret where the last one leaves it.
+        const LRESULT caret = 90 - scrolled.lefts;
+        ASSERT_TRUE(driver::WaitUntil([&] {
+            return LOWORD(SendMessageW(output, EM_GETSEL, 0, 0)) == caret;
+        })) << "the caret is not where the keys took it";
         jumbla->Settle();
         const LRESULT first = SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0);
         ASSERT_GT(first, 0) << "the string is not scrolled";

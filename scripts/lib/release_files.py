@@ -208,7 +208,7 @@ def user_readme(sources, version, address, signed):
 
 def newest_changes(sources, version):
     """The newest section of CHANGELOG.md, which must be this version's, as {heading: Markdown}
-    by its "###" headings (Added, Changed, Fixed)."""
+    by its "###" headings (what a user meets: the window, the keys, the settings file ...)."""
     text = (sources / "CHANGELOG.md").read_text(encoding="utf-8")
     found = re.search(r"^## (.+)$", text, re.MULTILINE)
     if not found or found.group(1).split()[0] != version:
