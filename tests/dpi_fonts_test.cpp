@@ -3,6 +3,7 @@
 // its own, over twenty round trips.
 #include "platform/forms/Application.h"
 #include "platform/forms/DpiAwareness.h"
+#include "tests/driver/InPlaceDensityChange.h"
 #include "tests/driver/ScreenScale.h"
 #include "window/Unit1.h"
 
@@ -27,18 +28,6 @@ std::vector<HGDIOBJ> FontsHeld(HWND form) {
     return fonts;
 }
 
-// The change as the system makes it: the size asked for first, then the change to it, in place.
-void ChangeTo(HWND form, int density) {
-    SIZE size{};
-    ASSERT_TRUE(SendMessageW(form, WM_GETDPISCALEDSIZE, MAKEWPARAM(density, density),
-                             reinterpret_cast<LPARAM>(&size)));
-    RECT frame{};
-    GetWindowRect(form, &frame);
-    RECT suggested{frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
-    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(density, density),
-                 reinterpret_cast<LPARAM>(&suggested));
-}
-
 TEST(DensityChangeFonts, EachLayoutsFontsAreReleasedOnceTheNextHoldsItsOwn) {
     platform::DeclarePerMonitorDpiAware();
     platform::Application.Initialize();
@@ -54,7 +43,7 @@ TEST(DensityChangeFonts, EachLayoutsFontsAreReleasedOnceTheNextHoldsItsOwn) {
     for (int trip = 0; trip < 20; ++trip) {
         for (const int density : {192, start}) {
             SCOPED_TRACE(testing::Message() << "trip " << trip << " to " << density);
-            ChangeTo(window, density);
+            driver::ChangeDensityInPlace(window, density);
             const std::vector<HGDIOBJ> held = FontsHeld(window);
             for (const HGDIOBJ font : held)
                 EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "held, not alive";

@@ -5,6 +5,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/DpiAwareness.h"
 #include "platform/system/Module.h"
+#include "tests/driver/InPlaceDensityChange.h"
 #include "tests/driver/ScreenScale.h"
 #include "window/Unit1.h"
 
@@ -55,18 +56,6 @@ void ExpectSizesAt(const Icons& icons, int density) {
     EXPECT_EQ(big->cy, at(SM_CYICON));
 }
 
-// The change as the system makes it: the size asked for first, then the change to it, in place.
-void ChangeTo(HWND form, int density) {
-    SIZE size{};
-    ASSERT_TRUE(SendMessageW(form, WM_GETDPISCALEDSIZE, MAKEWPARAM(density, density),
-                             reinterpret_cast<LPARAM>(&size)));
-    RECT frame{};
-    GetWindowRect(form, &frame);
-    RECT suggested{frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
-    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(density, density),
-                 reinterpret_cast<LPARAM>(&suggested));
-}
-
 TEST(FormIcons, FollowTheDensityAndEachReplacedOneIsDestroyed) {
     platform::DeclarePerMonitorDpiAware();
     platform::Application.Initialize();
@@ -84,7 +73,7 @@ TEST(FormIcons, FollowTheDensityAndEachReplacedOneIsDestroyed) {
         }
         for (const int density : {192, 96, start}) {
             SCOPED_TRACE(testing::Message() << "changed to " << density);
-            ChangeTo(window, density);
+            driver::ChangeDensityInPlace(window, density);
             const Icons now = IconsOf(window);
             ExpectSizesAt(now, density);
             EXPECT_FALSE(IconSize(last.small).has_value()) << "the small icon replaced is left";

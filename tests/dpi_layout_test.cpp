@@ -4,6 +4,7 @@
 // scroll position to the new font is given it back.
 #include "platform/forms/Application.h"
 #include "platform/forms/DpiAwareness.h"
+#include "tests/driver/InPlaceDensityChange.h"
 #include "tests/driver/ScreenScale.h"
 #include "window/Unit1.h"
 
@@ -38,18 +39,6 @@ void CALLBACK LookForBoxes(HWND keeper, UINT, UINT_PTR, DWORD) {
     EnumThreadWindows(GetCurrentThreadId(), CloseBox, GetWindowLongPtrW(keeper, GWLP_USERDATA));
 }
 
-// The change as the system makes it: the size asked first, then the change to it, in place.
-void ChangeTo(HWND form, int density) {
-    SIZE size{};
-    ASSERT_TRUE(SendMessageW(form, WM_GETDPISCALEDSIZE, MAKEWPARAM(density, density),
-                             reinterpret_cast<LPARAM>(&size)));
-    RECT frame{};
-    GetWindowRect(form, &frame);
-    RECT suggested{frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
-    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(density, density),
-                 reinterpret_cast<LPARAM>(&suggested));
-}
-
 TEST(LayoutInProcess, AFailureHalfWayLeavesEveryControlWithALiveFont) {
     platform::DeclarePerMonitorDpiAware();
     platform::Application.Initialize();
@@ -77,7 +66,7 @@ TEST(LayoutInProcess, AFailureHalfWayLeavesEveryControlWithALiveFont) {
     ASSERT_NE(keeper, nullptr);
     SetWindowLongPtrW(keeper, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&boxesSeen));
     ASSERT_NE(SetTimer(keeper, 1, 50, LookForBoxes), 0u);
-    ChangeTo(window, 192);
+    driver::ChangeDensityInPlace(window, 192);
     DestroyWindow(keeper);
 
     ASSERT_EQ(boxesSeen.size(), 1u) << "the failure was not reported";
@@ -146,7 +135,7 @@ TEST(LayoutInProcess, AOneLineBoxKeepsItsFirstVisibleCharacter) {
         const LRESULT first = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
         ASSERT_GT(first, 0) << "not scrolled";
         for (const int density : {192, 144, start}) {
-            ChangeTo(window, density);
+            driver::ChangeDensityInPlace(window, density);
             EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), first)
                 << "at " << density << " pixels per inch";
             DWORD selectionStart = 0, selectionEnd = 0;
