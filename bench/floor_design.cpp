@@ -9,7 +9,8 @@
 // Told of a new density (WM_DPICHANGED), it does the least such a change needs: the design laid
 // out at that density by the form layer's rule (its check boxes fitted to their captions), the
 // fonts made for it and the old ones deleted once no control holds them, every control moved in
-// one batch, the window at the suggested place with the layout's size, and one redraw.
+// one batch, the window at the suggested place with the layout's size, its icons made for the
+// density, and one redraw.
 // With "auto" the window stays hidden, the string is copied and the program ends; with
 // "auto random" it also loads the system's random number generator from the system folder and
 // draws from it first, as every generation must. Shown, it times a change of density whenever the
@@ -141,8 +142,8 @@ struct Floor {
         InvalidateRect(control, nullptr, FALSE);
     }
 
-    // A new density: the layout, its fonts, one batch of moves, the window's place and size, and
-    // one redraw of everything.
+    // A new density: the layout, its fonts, one batch of moves, the window's place and size, its
+    // icons, and one redraw of everything.
     void OnDpiChanged(int density, const RECT& suggested) {
         FormLayout layout = LayoutAt(designed, density);
         UniqueFont newFormFont = MakeFont(layout.Scaled.Font);
@@ -173,6 +174,7 @@ struct Floor {
                          layout.Frame.cy,
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_DEFERERASE) == FALSE)
             RaiseLastError(L"Cannot move the window");
+        icons.OnDpiChanged(window, density);
         if (dearer > 0)
             for (const double until = bench::Now() + dearer; bench::Now() < until;) {
             }
