@@ -285,12 +285,7 @@ TEST_F(EndSessionReason, RefusalBehindAnUnrelatedBoxIsShownOnceThatBoxCloses) {
             if (!route.queryFirst)
                 answer = QueryEndSession();
         });
-        // Copy's click as the button tells it to the form; it returns once its box is closed.
-        // Not BM_CLICK, a press and release of the mouse that the button of this never-shown
-        // window must take for a click: on a busy machine no copy's box came of it at times.
-        const HWND copy = Form1->Button2->Handle();
-        SendMessageW(Form(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(copy), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(copy));
+        SendMessageW(Form1->Button2->Handle(), BM_CLICK, 0, 0); // returns once its box is closed
         clipboard.reset();
         PumpUntil([&] { return user.Count() >= 2; }, 30000);
         const std::vector<Seen> seen = user.Stop();

@@ -103,8 +103,13 @@ void CloseGuard::OnErrorBoxOpened() noexcept {
 }
 
 void CloseGuard::OnErrorBoxClosed() noexcept {
-    if (boxesUp_ > 0 && --boxesUp_ == 0)
+    if (boxesUp_ > 0 && --boxesUp_ == 0) {
+        // A box's own message loop drops the message it takes after it was told to close (a
+        // close sent from another thread, say): a refusal posted while it was up may never
+        // arrive, so it is posted afresh. Should the first arrive too, it finds the box shown.
+        refusalPosted_ = false;
         Settle();
+    }
 }
 
 void CloseGuard::GiveReason(const std::exception_ptr& refusal) noexcept {
