@@ -48,6 +48,13 @@ resources=$root/build/desktops.json
     done
     printf ']}]}\n'
 } >"$resources"
+# ctest's option that hands it that file, as its own help names it; a ctest without one cannot
+# give the tests their desktops.
+resources_option=$(ctest --help | awk '$1 ~ /^--resource-.*-file$/ { print $1; exit }')
+if [ -z "$resources_option" ]; then
+    echo "this ctest cannot hand out desktops: CMake 3.16 or later is needed" >&2
+    exit 1
+fi
 
 # Prints which Wine the run is under, then runs ctest, which ends with its own summary line.
 run_tests() {
@@ -59,7 +66,7 @@ run_tests() {
         echo "Tests under Debian 12's $(wine --version 2>/dev/null)"
     fi
     JUMBLA_WINE=$wine ctest --test-dir "$root/build" --output-on-failure --timeout 600 \
-        --parallel "$jobs" --resource-spec-file "$resources" "$@"
+        --parallel "$jobs" "$resources_option" "$resources" "$@"
 }
 
 status=0
