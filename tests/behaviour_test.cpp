@@ -5,6 +5,7 @@
 #include "tests/driver/Input.h"
 #include "tests/driver/PeFile.h"
 #include "tests/driver/TempFolder.h"
+#include "tests/driver/WatchFile.h"
 
 #include <windows.h>
 
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -606,17 +608,10 @@ struct Watched {
 };
 
 Watched ReadWatch(const std::wstring& folder) {
-    const std::vector<unsigned char> bytes = driver::FileBytes(folder + L"watch.txt");
-    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
     Watched watched;
-    std::wistringstream lines(text);
-    for (std::wstring line; std::getline(lines, line);) {
-        if (line.starts_with(L"window "))
-            watched.windows.push_back(line.substr(7));
-        else if (line.starts_with(L"dll "))
-            watched.dlls.insert(line.substr(4));
-    }
+    watched.windows = driver::WatchedLines(folder, L"window ");
+    for (std::wstring& dll : driver::WatchedLines(folder, L"dll "))
+        watched.dlls.insert(std::move(dll));
     return watched;
 }
 

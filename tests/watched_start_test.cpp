@@ -2,17 +2,15 @@
 // in): the awareness of the density that its thread makes the window with, which no other process
 // can read, and where the window is moved before it is first shown.
 #include "tests/driver/Driver.h"
-#include "tests/driver/PeFile.h"
 #include "tests/driver/TempFolder.h"
+#include "tests/driver/WatchFile.h"
 #include "platform/system/Module.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,15 +26,7 @@ protected:
         EXPECT_NE(jumbla->WaitForWindow(), nullptr) << "no window";
         PostMessageW(jumbla->Window(), WM_CLOSE, 0, 0);
         EXPECT_EQ(jumbla->WaitForExit(), 0u);
-        const std::vector<unsigned char> bytes = driver::FileBytes(folder.Path() + L"watch.txt");
-        std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
-        std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
-        std::vector<std::wstring> found;
-        std::wistringstream lines(text);
-        for (std::wstring line; std::getline(lines, line);)
-            if (line.starts_with(prefix))
-                found.push_back(line.substr(prefix.size()));
-        return found;
+        return driver::WatchedLines(folder.Path(), prefix);
     }
 
     TempFolder folder;
