@@ -347,8 +347,8 @@ TEST_F(DensityChange, ARefusalBoxThatIsUpStays) {
     EXPECT_FALSE(jumbla->WaitForExit(500).has_value()) << "the window closed on a bad length";
 }
 
-// The window is aware of each monitor's density: where the system accepts per-monitor version 2
-// the program declares it, and where it starts every process per monitor (Wine 8) it stays so.
+// The window is aware of each monitor's density, as another process reads it. Whether that is
+// version 2 only the window's own process can tell (watched_start_test).
 TEST_F(DensityChange, TheWindowIsPerMonitorAware) {
     using ContextOfWindow = DPI_AWARENESS_CONTEXT WINAPI(HWND);
     using AwarenessOfContext = DPI_AWARENESS WINAPI(DPI_AWARENESS_CONTEXT);

@@ -104,12 +104,13 @@ void FormDensity::LayOut(FormControls& controls, int density, const RECT* sugges
     // ratio of the densities when it did not ask the window first, or the answer failed), the
     // window takes its own layout's size, at the suggestion's top left corner. Without a
     // suggestion it keeps its top left corner.
+    const bool minimized = IsIconic(form_) != FALSE;
     const RECT restored = RestoredFrame(form_);
     POINT place{restored.left, restored.top};
-    if (suggested != nullptr && !IsIconic(form_))
+    if (suggested != nullptr && !minimized)
         place = {suggested->left, suggested->top};
     const RECT frame{place.x, place.y, place.x + layout_.Frame.cx, place.y + layout_.Frame.cy};
-    if (IsIconic(form_)) {
+    if (minimized) {
         // A minimized window stands at the parking place, which is all the system's suggestion
         // can be about: it is restored where it was, at the new layout's size, and stays
         // minimized and inactive meanwhile.
