@@ -50,7 +50,8 @@ resources=$root/build/desktops.json
 } >"$resources"
 # ctest's option that hands it that file, as its own help names it; a ctest without one cannot
 # give the tests their desktops.
-resources_option=$(ctest --help | awk '$1 ~ /^--resource-.*-file$/ { print $1; exit }')
+# awk reads the help to its end: a ctest cut off mid-write would fail the pipeline.
+resources_option=$(ctest --help | awk '!found && $1 ~ /^--resource-.*-file$/ { print $1; found = 1 }')
 if [ -z "$resources_option" ]; then
     echo "this ctest cannot hand out desktops: CMake 3.16 or later is needed" >&2
     exit 1
