@@ -7,7 +7,12 @@
 # run under the first Wine only.
 # The tests run side by side, N at a time (the number of cores unless --jobs gives it): ctest
 # hands each test that wants one a desktop of its own, an X display started here with Wine
-# prefixes of its own (see wine.sh), from a resource file that lists N of them.
+# prefixes of its own (see wine.sh), from a resource file that lists N of them. Each Wine's run
+# starts once the run before it is down to its last test (the longest, started first), and the
+# checks of the build, the release and the workflows start once the last Wine's run is: the
+# cores stay busy, but never with much more than one test each, which a loaded machine runs far
+# slower. Each run's output is printed whole once it has ended, in that order. With --jobs=1
+# everything runs one test after another, the checks in the first Wine's run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/display.sh"
@@ -32,13 +37,17 @@ if [[ " ${wines[*]} " == *" 10 "* ]]; then debian13_ensure_root; fi
 jumbla_build "$root"
 ensure_display
 
-# The desktops: one X display each, and the resource file that lists them for ctest.
-desktop_displays=()
-for ((desktop = 0; desktop < jobs; desktop++)); do
-    start_display
-    desktop_displays+=("$started_display")
+# The desktops: one X display each, a set for each Wine since their runs overlap, and the
+# resource file that lists them for ctest.
+declare -A displays_of
+for wine in "${wines[@]}"; do
+    displays=()
+    for ((desktop = 0; desktop < jobs; desktop++)); do
+        start_display
+        displays+=("$started_display")
+    done
+    displays_of[$wine]="${displays[*]}"
 done
-export JUMBLA_DESKTOP_DISPLAYS="${desktop_displays[*]}"
 resources=$root/build/desktops.json
 {
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": ['
@@ -57,27 +66,82 @@ if [ -z "$resources_option" ]; then
     exit 1
 fi
 
-# Prints which Wine the run is under, then runs ctest, which ends with its own summary line.
-run_tests() {
-    local wine=$1
-    shift
-    if [ "$wine" = 10 ]; then
+# Prints which Wine the run is under.
+wine_version() {
+    if [ "$1" = 10 ]; then
         echo "Tests under Debian 13's $(debian13_wine_version)"
     else
         echo "Tests under Debian 12's $(wine --version 2>/dev/null)"
     fi
-    JUMBLA_WINE=$wine ctest --test-dir "$root/build" --output-on-failure --timeout 600 \
-        --parallel "$jobs" "$resources_option" "$resources" "$@"
 }
 
-status=0
-first=true
-for wine in "${wines[@]}"; do
-    if [ "$first" = true ]; then
-        run_tests "$wine" || status=1
+if [ "$jobs" -eq 1 ]; then
+    status=0
+    first=true
+    for wine in "${wines[@]}"; do
+        wine_version "$wine"
+        once=()
+        [ "$first" = true ] || once=(--label-exclude '^once$')
         first=false
-    else
-        run_tests "$wine" --label-exclude '^once$' || status=1
-    fi
+        JUMBLA_WINE=$wine JUMBLA_DESKTOP_DISPLAYS="${displays_of[$wine]}" ctest \
+            --test-dir "$root/build" --output-on-failure --timeout 600 "$resources_option" \
+            "$resources" "${once[@]}" || status=1
+    done
+    exit "$status"
+fi
+
+# Each run of ctest has a test folder of its own, which takes in the build's tests, so that its
+# logs and the times it measured (the longest first next time) are its own.
+runs=$root/build/runs
+mkdir -p "$runs"
+rm -f "$runs"/*.log "$runs"/*.count
+
+# Starts ctest in the background in the run's folder, at that niceness, its output to the run's
+# log:
+#   start_run NAME WINE NICENESS [CTEST OPTION ...]
+declare -A pid_of
+start_run() {
+    local name=$1 wine=$2 niceness=$3
+    shift 3
+    mkdir -p "$runs/$name"
+    printf 'subdirs("%s")\n' "$root/build" >"$runs/$name/CTestTestfile.cmake"
+    # How many tests the run has: it is down to its last when all but one have ended.
+    ctest --test-dir "$runs/$name" -N "$@" | awk '/^Total Tests:/ { print $3 }' >"$runs/$name.count"
+    JUMBLA_WINE=$wine JUMBLA_DESKTOP_DISPLAYS="${displays_of[$wine]:-}" nice -n "$niceness" \
+        ctest --test-dir "$runs/$name" --output-on-failure "$@" >>"$runs/$name.log" 2>&1 &
+    pid_of[$name]=$!
+}
+
+# Waits until the run has ended, or has started every test and has at most one still running.
+wait_for_last_test() {
+    local name=$1 count started ended
+    count=$(cat "$runs/$name.count")
+    while kill -0 "${pid_of[$name]}" 2>/dev/null; do
+        started=$(grep -cE '^ +Start +[0-9]+: ' "$runs/$name.log" || true)
+        ended=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#' "$runs/$name.log" || true)
+        [ "$started" -ge "$count" ] && [ "$ended" -ge $((count - 1)) ] && return 0
+        sleep 1
+    done
+}
+
+parallel=(--parallel "$jobs" --timeout 600 "$resources_option" "$resources")
+order=()
+for wine in "${wines[@]}"; do
+    [ ${#order[@]} -gt 0 ] && wait_for_last_test "${order[-1]}"
+    wine_version "$wine" >"$runs/wine$wine.log"
+    start_run "wine$wine" "$wine" 0 "${parallel[@]}" --label-exclude '^once$'
+    order+=("wine$wine")
+done
+# Their builds give way to the last test still running, which answers within time limits.
+wait_for_last_test "${order[-1]}"
+echo "Checks of the build, the release and the workflows" >"$runs/once.log"
+start_run once "${wines[0]}" 10 --parallel 3 --timeout 1800 --label-regex '^once$'
+order+=(once)
+
+# Each run's output, whole and in order, as each one ends.
+status=0
+for name in "${order[@]}"; do
+    wait "${pid_of[$name]}" || status=1
+    cat "$runs/$name.log"
 done
 exit "$status"

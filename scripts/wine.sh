@@ -126,8 +126,10 @@ ensure_display
 in_wine_at() {
     local at=$1
     shift
+    # No offers to install Mono or Gecko, and no menu entries made for the desktop that runs
+    # Wine: making them is a third of what a test's Wine costs to start.
     local wine_env=(env HOME="$place/home" WINEPREFIX="$at" WINEDEBUG=-all
-                    WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="$DISPLAY"
+                    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winebus.sys,wineusb.sys=d" DISPLAY="$DISPLAY"
                     XAUTHORITY="${XAUTHORITY:-}" LANG=C.UTF-8)
     if [ "$wine" = 10 ]; then
         debian13_run "$build" "$winehome" "$(dirname "$program")" -- \
