@@ -125,6 +125,7 @@ wait_for_last_test() {
 }
 
 parallel=(--parallel "$jobs" --timeout 600 "$resources_option" "$resources")
+started_at=$SECONDS
 order=()
 for wine in "${wines[@]}"; do
     [ ${#order[@]} -gt 0 ] && wait_for_last_test "${order[-1]}"
@@ -144,4 +145,5 @@ for name in "${order[@]}"; do
     wait "${pid_of[$name]}" || status=1
     cat "$runs/$name.log"
 done
+echo "The runs side by side took $((SECONDS - started_at)) s in all"
 exit "$status"

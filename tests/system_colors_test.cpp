@@ -142,8 +142,13 @@ TEST_F(SystemColors, FaceColourChangeReachesEveryPartThatUsesIt) {
     const SystemColor face(COLOR_BTNFACE, newFace);
     ASSERT_TRUE(face.Set());
     ASSERT_EQ(GetSysColor(COLOR_BTNFACE), newFace);
-    PumpUntil([&] { return ShareOf(Face(), newFace) > 0.9; });
-    PumpUntil([] { return false; }, 500); // the logo is decoded again once the loop is free
+    // Every part painted anew, the logo too: it is decoded again once the loop is free.
+    PumpUntil([&] {
+        for (const Part& part : parts)
+            if (part.face && ShareOf(part.area, oldFace) > 0.0)
+                return false;
+        return true;
+    });
     for (std::size_t i = 0; i < std::size(parts); ++i) {
         const Part& part = parts[i];
         SCOPED_TRACE(part.name);
