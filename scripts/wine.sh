@@ -126,10 +126,11 @@ ensure_display
 in_wine_at() {
     local at=$1
     shift
-    # No offers to install Mono or Gecko, and no menu entries made for the desktop that runs
-    # Wine: making them is a third of what a test's Wine costs to start.
+    # No offers to install Mono or Gecko, no menu entries made for the desktop that runs Wine (a
+    # third of what a test's Wine costs to start) and no USB or game devices looked for.
+    local overrides="mscoree,mshtml=;winemenubuilder.exe=d;winebus.sys,wineusb.sys=d"
     local wine_env=(env HOME="$place/home" WINEPREFIX="$at" WINEDEBUG=-all
-                    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winebus.sys,wineusb.sys=d" DISPLAY="$DISPLAY"
+                    WINEDLLOVERRIDES="$overrides" DISPLAY="$DISPLAY"
                     XAUTHORITY="${XAUTHORITY:-}" LANG=C.UTF-8)
     if [ "$wine" = 10 ]; then
         debian13_run "$build" "$winehome" "$(dirname "$program")" -- \
