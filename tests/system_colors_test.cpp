@@ -101,9 +101,13 @@ protected:
         form.Create();
         form.Show();
         SetForegroundWindow(form.Handle());
-        // Painted once the logo is there: it is decoded after the first paint.
-        ASSERT_TRUE(PumpUntil([&] { return ShareOf(Face(), GetSysColor(COLOR_BTNFACE)) > 0.9; }));
-        PumpUntil([] { return false; }, 500);
+        // Painted, the logo too: it is decoded once the first paint is done, and until then its
+        // control shows nothing but the face.
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        ASSERT_TRUE(PumpUntil([&] {
+            return ShareOf(Face(), face) > 0.9 &&
+                   ShareOf(ScreenRect(form.Image1->Handle()), face) < 1.0;
+        }));
     }
 
     // A strip of the form's own face beside the logo, where no control lies.
