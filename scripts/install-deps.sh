@@ -9,10 +9,11 @@ packages=(g++-mingw-w64-x86-64 cmake make wine wine64 xvfb xauth fonts-wine font
 # Node.js with npm, for the workflow checker; a Node.js of another origin that has npm will do.
 command -v npm >/dev/null || packages+=(nodejs npm)
 
+# One query for all: every build of a release asks again.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
+    grep -qFx "$package install ok installed" <<<"$installed" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

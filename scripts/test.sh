@@ -34,8 +34,31 @@ done
 
 "$root/scripts/install-deps.sh"
 if [[ " ${wines[*]} " == *" 10 "* ]]; then debian13_ensure_root; fi
-jumbla_build "$root"
 ensure_display
+
+# Every Wine's prepared prefixes, one for each density the tests take, are made beside the build
+# where they are not ready: a prefix's first start is mostly waiting, and the tests would wait for
+# it at the start of each Wine's run.
+mkdir -p "$root/build"
+preparing=()
+for wine in "${wines[@]}"; do
+    for density in "" 96 120 144 168 192; do
+        JUMBLA_WINE=$wine JUMBLA_DPI=$density "$root/scripts/wine.sh" "$root/build" --prepare &
+        preparing+=("$!:$wine:$density")
+    done
+done
+# In the background too, so that a failed build still waits for them.
+jumbla_build "$root" &
+built=true
+wait "$!" || built=false
+for job in "${preparing[@]}"; do
+    IFS=: read -r pid wine density <<<"$job"
+    if ! wait "$pid"; then
+        echo "Wine $wine's prepared prefix${density:+ of $density pixels per inch} was not made" >&2
+        built=false
+    fi
+done
+[ "$built" = true ] || exit 1
 
 # The desktops: one X display each, a set for each Wine since their runs overlap, and the
 # resource file that lists them for ctest.

@@ -8,6 +8,8 @@
 # JUMBLA_AS_ROOT=1 it runs as root all the same (in a prefix of its own), as the run command does.
 # JUMBLA_WINE=10 runs it under Debian 13's Wine (see lib/debian13.sh) instead of the system's
 # Wine 8, in prefixes of its own: a prefix made by one Wine is upgraded in place by the other.
+# That Wine sees the build, the prefixes and the program's folder, and the folders that
+# JUMBLA_WINE_SEES lists (separated by colons), at the same paths.
 #
 # A test (JUMBLA_TEST, set by tests/CMakeLists.txt) runs in prefixes no other running test uses:
 #   JUMBLA_TEST=desktop  on the desktop ctest gave it (CTEST_RESOURCE_GROUP_0_DESKTOPS=id:K,...):
@@ -18,15 +20,21 @@
 #                        plain runs one test at a time.
 #   JUMBLA_TEST=side     in the first free prefix folder side-K, on the display it was given.
 # Every prefix is a copy of a prepared one (prepared/), made once per density with wineboot.
-#   wine.sh BUILD_DIR --end    ends the Wine of the prefix that these settings pick.
+#   wine.sh BUILD_DIR --end      ends the Wine of the prefix that these settings pick.
+#   wine.sh BUILD_DIR --prepare  makes the prepared prefix of JUMBLA_DPI's density (and the one
+#                                it is copied from) unless it is ready, and runs nothing; the
+#                                build need not be there yet.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-end=false
-if [ "$2" = --end ]; then
-    end=true
-    program=$build/jumbla.exe
-else
+mode=run
+case $2 in
+    --end) mode=end ;;
+    --prepare) mode=prepare ;;
+esac
+if [ "$mode" = run ]; then
     program=$(realpath "$2")
+else
+    program=$build/jumbla.exe
 fi
 shift 2
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -48,8 +56,11 @@ elif [ "$(id -u)" -eq 0 ]; then
     id -u "$user" >/dev/null 2>&1 ||
         useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null ||
         id -u "$user" >/dev/null
-    as_user=(runuser -u "$user" --)
-    if ! "${as_user[@]}" test -r "$program"; then
+    # Its own groups only, none of root's.
+    as_user=(setpriv --reuid="$user" --regid="$user" --init-groups --)
+    reached=$program
+    [ "$mode" = prepare ] && reached=$build
+    if ! "${as_user[@]}" test -r "$reached"; then
         # The build folder is out of that user's reach: work from a copy in a folder of its own,
         # brought up to date by one test at a time and replaced whole, never written in place.
         winehome=/var/tmp/jumbla-$wine_name-$(printf '%s' "$build" | sha1sum | cut -c1-12)
@@ -57,6 +68,8 @@ elif [ "$(id -u)" -eq 0 ]; then
         exec 8>"$winehome/bin.lock"
         flock 8
         for file in "$(dirname "$program")"/*.exe; do
+            # Nothing is run while prefixes are prepared, perhaps while the build writes these.
+            [ "$mode" = prepare ] && break
             copy=$winehome/bin/$(basename "$file")
             if ! cmp -s "$file" "$copy"; then
                 install -o "$user" -m 0644 "$file" "$copy.new"
@@ -132,16 +145,21 @@ in_wine_at() {
     local wine_env=(env HOME="$place/home" WINEPREFIX="$at" WINEDEBUG=-all
                     WINEDLLOVERRIDES="$overrides" DISPLAY="$DISPLAY"
                     XAUTHORITY="${XAUTHORITY:-}" LANG=C.UTF-8)
+    [ ${#as_user[@]} -gt 0 ] && wine_env+=(USER="$user" LOGNAME="$user")
+    local seen=()
+    [ -n "${JUMBLA_WINE_SEES:-}" ] && IFS=: read -r -a seen <<<"$JUMBLA_WINE_SEES"
+    # The lock of the test's prefixes (7) stays this script's: a Wine left running by a run that
+    # was stopped must not keep the next test there waiting.
     if [ "$wine" = 10 ]; then
-        debian13_run "$build" "$winehome" "$(dirname "$program")" -- \
-            "${as_user[@]}" "${wine_env[@]}" "$@"
+        debian13_run "$build" "$winehome" "$(dirname "$program")" "${seen[@]}" -- \
+            "${as_user[@]}" "${wine_env[@]}" "$@" 7>&-
     else
-        "${as_user[@]}" "${wine_env[@]}" "$@"
+        "${as_user[@]}" "${wine_env[@]}" "$@" 7>&-
     fi
 }
 in_wine() { in_wine_at "$prefix" "$@"; }
 
-if [ "$end" = true ]; then
+if [ "$mode" = end ]; then
     [ -d "$prefix" ] && in_wine wineserver -k >/dev/null 2>&1 || true
     exit 0
 fi
@@ -236,12 +254,26 @@ prepared=$winehome/prepared/$prefix_name
 mkdir -p "$winehome/prepared"
 ensure_prefix "$base" "" ""
 [ "$prepared" != "$base" ] && ensure_prefix "$prepared" "$base" "${JUMBLA_DPI:-}"
+[ "$mode" = prepare ] && exit 0
 ensure_prefix "$prefix" "$prepared" ""
 
+# Ends the prefix's Wine and waits until it has ended.
+end_prefix_wine() {
+    # Nothing to end is no fault.
+    in_wine sh -c 'wineserver -k; wineserver -w' >/dev/null 2>&1 || true
+}
+
+# A test's prefixes are its own while it runs: a Wine there that a run stopped part-way left
+# behind (its mark is still there), with its windows and its clipboard, is ended first.
+running=$prefix.running
+if [ "$end_wine" = true ] && [ -n "${JUMBLA_TEST:-}" ]; then
+    [ -e "$running" ] && end_prefix_wine
+    touch "$running"
+fi
 status=0
 in_wine wine "$program" "$@" || status=$?
 if [ "$end_wine" = true ]; then
-    in_wine wineserver -k >/dev/null 2>&1 || true
-    in_wine wineserver -w >/dev/null 2>&1 || true
+    end_prefix_wine
+    rm -f "$running"
 fi
 exit "$status"

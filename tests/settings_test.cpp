@@ -310,7 +310,8 @@ PROCESS_INFORMATION StartSave(const std::wstring& folder) {
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started))
-        throw std::runtime_error("cannot start save_settings.exe");
+        throw std::runtime_error("cannot start save_settings.exe (error " +
+                                 std::to_string(GetLastError()) + ")");
     return started;
 }
 

@@ -14,7 +14,7 @@ done
 shift
 
 bind() {
-    mkdir -p "$root$2"
+    [ -d "$root$2" ] || mkdir -p "$root$2"
     mount "$1" "$2" "$root$2"
 }
 bind --rbind /proc

@@ -144,7 +144,8 @@ unpacked=$work/unpacked
 mkdir "$unpacked"
 unzip -q "$b/dist/$archive" -d "$unpacked"
 chmod 0777 "$unpacked"
-JUMBLA_UNPACKED="Z:${unpacked//\//\\}" "$source_folder/scripts/wine.sh" "$build" "$unpacked_test"
+JUMBLA_UNPACKED="Z:${unpacked//\//\\}" JUMBLA_WINE_SEES=$unpacked \
+    "$source_folder/scripts/wine.sh" "$build" "$unpacked_test"
 left=$(cd "$unpacked" && LC_ALL=C ls -A | tr '\n' ' ')
 expected="LICENSE.txt README.txt RELEASE-NOTES.txt THIRD-PARTY-NOTICES.txt jumbla.dat jumbla.exe "
 [ "$left" = "$expected" ] ||
