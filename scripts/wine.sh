@@ -56,8 +56,7 @@ elif [ "$(id -u)" -eq 0 ]; then
     id -u "$user" >/dev/null 2>&1 ||
         useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null ||
         id -u "$user" >/dev/null
-    # Its own groups only, none of root's.
-    as_user=(setpriv --reuid="$user" --regid="$user" --init-groups --)
+    as_user=(runuser -u "$user" --)
     reached=$program
     [ "$mode" = prepare ] && reached=$build
     if ! "${as_user[@]}" test -r "$reached"; then
@@ -145,16 +144,13 @@ in_wine_at() {
     local wine_env=(env HOME="$place/home" WINEPREFIX="$at" WINEDEBUG=-all
                     WINEDLLOVERRIDES="$overrides" DISPLAY="$DISPLAY"
                     XAUTHORITY="${XAUTHORITY:-}" LANG=C.UTF-8)
-    [ ${#as_user[@]} -gt 0 ] && wine_env+=(USER="$user" LOGNAME="$user")
     local seen=()
     [ -n "${JUMBLA_WINE_SEES:-}" ] && IFS=: read -r -a seen <<<"$JUMBLA_WINE_SEES"
-    # The lock of the test's prefixes (7) stays this script's: a Wine left running by a run that
-    # was stopped must not keep the next test there waiting.
     if [ "$wine" = 10 ]; then
         debian13_run "$build" "$winehome" "$(dirname "$program")" "${seen[@]}" -- \
-            "${as_user[@]}" "${wine_env[@]}" "$@" 7>&-
+            "${as_user[@]}" "${wine_env[@]}" "$@"
     else
-        "${as_user[@]}" "${wine_env[@]}" "$@" 7>&-
+        "${as_user[@]}" "${wine_env[@]}" "$@"
     fi
 }
 in_wine() { in_wine_at "$prefix" "$@"; }
@@ -263,17 +259,7 @@ end_prefix_wine() {
     in_wine sh -c 'wineserver -k; wineserver -w' >/dev/null 2>&1 || true
 }
 
-# A test's prefixes are its own while it runs: a Wine there that a run stopped part-way left
-# behind (its mark is still there), with its windows and its clipboard, is ended first.
-running=$prefix.running
-if [ "$end_wine" = true ] && [ -n "${JUMBLA_TEST:-}" ]; then
-    [ -e "$running" ] && end_prefix_wine
-    touch "$running"
-fi
 status=0
 in_wine wine "$program" "$@" || status=$?
-if [ "$end_wine" = true ]; then
-    end_prefix_wine
-    rm -f "$running"
-fi
+[ "$end_wine" = true ] && end_prefix_wine
 exit "$status"
