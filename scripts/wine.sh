@@ -253,13 +253,10 @@ ensure_prefix "$base" "" ""
 [ "$mode" = prepare ] && exit 0
 ensure_prefix "$prefix" "$prepared" ""
 
-# Ends the prefix's Wine and waits until it has ended.
-end_prefix_wine() {
-    # Nothing to end is no fault.
-    in_wine sh -c 'wineserver -k; wineserver -w' >/dev/null 2>&1 || true
-}
-
 status=0
 in_wine wine "$program" "$@" || status=$?
-[ "$end_wine" = true ] && end_prefix_wine
+if [ "$end_wine" = true ]; then
+    # Ended and waited for in one call; nothing to end is no fault.
+    in_wine sh -c 'wineserver -k; wineserver -w' >/dev/null 2>&1 || true
+fi
 exit "$status"

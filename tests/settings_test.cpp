@@ -309,9 +309,11 @@ PROCESS_INFORMATION StartSave(const std::wstring& folder) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started))
-        throw std::runtime_error("cannot start save_settings.exe (error " +
-                                 std::to_string(GetLastError()) + ")");
+                        &startup, &started)) {
+        const DWORD error = GetLastError();
+        throw std::runtime_error("cannot start save_settings.exe (error " + std::to_string(error) +
+                                 ")");
+    }
     return started;
 }
 
