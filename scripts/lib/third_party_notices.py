@@ -79,11 +79,20 @@ def toolchain_inputs(map_text, link_dir):
     return resolved
 
 
-def package_of(path):
-    run = subprocess.run(["dpkg-query", "-S", str(path)], capture_output=True, text=True)
-    if run.returncode != 0:
-        fail(f"{path} belongs to no Debian package")
-    return run.stdout.split(":", 1)[0]
+def packages_of(paths):
+    """{path: the Debian package that holds it}, from one query: each query reads all of dpkg's
+    file lists, which takes a good part of a second."""
+    paths = sorted(paths)
+    run = subprocess.run(["dpkg-query", "-S", *map(str, paths)], capture_output=True, text=True)
+    # An absolute path is looked up as it is, and each one found is a line "package: path".
+    owners = {}
+    for line in run.stdout.splitlines():
+        package, _, path = line.partition(": ")
+        owners[pathlib.Path(path)] = package
+    for path in paths:
+        if path not in owners:
+            fail(f"{path} belongs to no Debian package")
+    return owners
 
 
 def package_version(package):
@@ -103,8 +112,10 @@ def used_libraries(build):
     """[(library, package, [file names])] in the order of LIBRARIES, for the link's inputs."""
     map_text, link_dir = link_map(build)
     used = {}
-    for path in toolchain_inputs(map_text, link_dir):
-        package = package_of(path)
+    inputs = toolchain_inputs(map_text, link_dir)
+    owners = packages_of(inputs)
+    for path in inputs:
+        package = owners[path]
         library = library_of(path, package)
         used.setdefault(library["name"], (library, package, set()))[2].add(path.name)
     return [(library, package, sorted(names)) for library, package, names in

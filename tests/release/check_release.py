@@ -241,13 +241,14 @@ def link_inputs():
     taken = set(re.findall(r"^(/\S+\.a)\(", text.split("\nDiscarded input sections")[0],
                            re.MULTILINE))
     taken |= set(re.findall(r"^LOAD (/\S+\.o)$", text, re.MULTILINE))
-    inputs = {}
-    for path in taken:
-        real = pathlib.Path(path).resolve()
-        owner = subprocess.run(["dpkg-query", "-S", str(real)], capture_output=True, text=True,
-                               check=True).stdout.split(":", 1)[0]
-        inputs[real.name] = owner
-    return inputs
+    real = sorted({str(pathlib.Path(path).resolve()) for path in taken})
+    # One query for all: each reads every file list dpkg keeps. Each path found is "owner: path".
+    found = subprocess.run(["dpkg-query", "-S", *real], capture_output=True, text=True)
+    owners = {}
+    for line in found.stdout.splitlines():
+        owner, _, path = line.partition(": ")
+        owners[path] = owner
+    return {pathlib.Path(path).name: owners[path] for path in real}
 
 
 class Notices(unittest.TestCase):
