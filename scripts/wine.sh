@@ -181,6 +181,13 @@ settings_file() {
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n'
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="%s"\n\n' "$desktop"
+        # The services Wine starts with each session that nothing here uses: the event log, plug
+        # and play, and the network drivers. Left out, a session starts with a tenth less work.
+        local service
+        for service in Eventlog PlugPlay NDIS nsiproxy; do
+            printf '[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\%s]\n' "$service"
+            printf '"Start"=dword:00000004\n\n'
+        done
         if [ -n "$dpi" ]; then
             printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n\n' "$dpi"
         fi
@@ -253,10 +260,11 @@ ensure_prefix "$base" "" ""
 [ "$mode" = prepare ] && exit 0
 ensure_prefix "$prefix" "$prepared" ""
 
-status=0
-in_wine wine "$program" "$@" || status=$?
-if [ "$end_wine" = true ]; then
-    # Ended and waited for in one call; nothing to end is no fault.
-    in_wine sh -c 'wineserver -k; wineserver -w' >/dev/null 2>&1 || true
+if [ "$end_wine" = false ]; then
+    in_wine wine "$program" "$@"
+    exit
 fi
-exit "$status"
+# The program, then its Wine ended and waited for, in one call: each call costs a user switch,
+# and under Debian 13's Wine a namespace with its mounts. Nothing to end is no fault.
+then_end='wine "$@"; status=$?; { wineserver -k; wineserver -w; } >/dev/null 2>&1; exit $status'
+in_wine sh -c "$then_end" wine "$program" "$@"
