@@ -167,7 +167,9 @@ if [ "$wine" = 10 ]; then
 else
     wine_inf=/usr/share/wine/wine.inf
 fi
-stamp=$({ sha1sum "${BASH_SOURCE[0]}"; stat -c %Y "$wine_inf"; } | sha1sum | cut -c1-12)
+# The script's text, not its path: started by another path (scripts/wine.sh, where the tests give
+# the whole path), it would take every prefix for outdated and make it again under running tests.
+stamp=$({ sha1sum <"${BASH_SOURCE[0]}"; stat -c %Y "$wine_inf"; } | sha1sum | cut -c1-12)
 
 # Writes the registry settings every prefix has, with the density given (none: Wine's own).
 settings_file() {
