@@ -209,10 +209,14 @@ TEST_F(Copying, BusyClipboardIsReportedAndTheWindowGoesOn) {
         ASSERT_TRUE(driver::BringToFront(jumbla->Window()));
         ASSERT_TRUE(driver::WaitForFocus(jumbla->Window(), box));
         PressKeys({VK_CONTROL, c.key});
-        EXPECT_TRUE(ClipboardComesToHold(text));
+        // What the clipboard and the box hold tells a lost key from a lost cut.
+        EXPECT_TRUE(ClipboardComesToHold(text))
+            << "the clipboard holds " << testing::PrintToString(ClipboardText()) << " and the box "
+            << testing::PrintToString(jumbla->Text(box));
         if (c.key == 'X') { // the length goes back, or the window would refuse to close
             PressKeys({VK_CONTROL, 'V'});
-            EXPECT_TRUE(driver::WaitUntil([&] { return jumbla->Text(box) == text; }));
+            EXPECT_TRUE(driver::WaitUntil([&] { return jumbla->Text(box) == text; }))
+                << "the box holds " << testing::PrintToString(jumbla->Text(box));
         }
     }
 }
