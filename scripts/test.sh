@@ -40,9 +40,10 @@ ensure_display
 # where they are not ready: a prefix's first start is mostly waiting, and the tests would wait for
 # it at the start of each Wine's run.
 mkdir -p "$root/build"
+read -r -a densities <"$root/tests/densities.txt"
 preparing=()
 for wine in "${wines[@]}"; do
-    for density in "" 96 120 144 168 192; do
+    for density in "" "${densities[@]}"; do
         JUMBLA_WINE=$wine JUMBLA_DPI=$density "$root/scripts/wine.sh" "$root/build" --prepare &
         preparing+=("$!:$wine:$density")
     done
